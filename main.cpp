@@ -1,0 +1,85 @@
+// Draws a random table of points among seven competitors, lists it and
+// names the winner: the competitor with the highest row sum.
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <vector>
+
+// Cell (i, j) holds the points competitor i earned against competitor j:
+// 0, 1 or 2, with 0 on the diagonal. Every fill reseeds from the clock, so
+// two fills started within the same second draw the same table.
+void AdatokRandom(std::vector<std::vector<int>> &t, int n) {
+  std::srand(static_cast<unsigned int>(std::time(nullptr)));
+  t.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < static_cast<int>(t.size()); i++) {
+    t[i].resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < static_cast<int>(t.size()); j++) {
+      if (j != i) {
+        t[i][j] = std::rand() % 3;
+      }
+    }
+  }
+}
+
+// One line per row, every cell followed by a tab; the diagonal is left
+// blank. Each line is flushed as soon as it is complete.
+void TablaLista(std::vector<std::vector<int>> &t) {
+  for (int i = 0; i < static_cast<int>(t.size()); i++) {
+    for (int j = 0; j < static_cast<int>(t.size()); j++) {
+      if (j != i) {
+        std::cout << t[i][j];
+      }
+      std::cout << '\t';
+    }
+    std::cout << std::endl;
+  }
+}
+
+// The diagonal is skipped even when it is not 0.
+int Pontszam(int i, std::vector<std::vector<int>> &t) {
+  int s = 0;
+  for (int j = 0; j < static_cast<int>(t[i].size()); j++) {
+    if (j != i) {
+      s += t[i][j];
+    }
+  }
+  return s;
+}
+
+// Only a strictly higher score takes the lead, so the earliest competitor
+// wins a tie. The table must have at least one row.
+int Feladat36(std::vector<std::vector<int>> &t) {
+  int maxpont = Pontszam(0, t);
+  int ind = 0;
+  for (int i = 1; i < static_cast<int>(t.size()); i++) {
+    const int pont = Pontszam(i, t);
+    if (pont > maxpont) {
+      maxpont = pont;
+      ind = i;
+    }
+  }
+  return ind;
+}
+
+int main() {
+  errno = 0;
+  std::vector<std::vector<int>> t;
+  AdatokRandom(t, 7);
+  TablaLista(t);
+  std::cout << "A gyoztes: " << Feladat36(t) << std::endl;
+
+  // A report that did not reach its reader must not pass for a good run.
+  if (!std::cout) {
+    const int reason = errno;
+    std::cerr << "feladat36: write error";
+    if (reason != 0) {
+      std::cerr << ": " << std::strerror(reason);
+    }
+    std::cerr << std::endl;
+    return 1;
+  }
+  return 0;
+}
