@@ -196,7 +196,6 @@ TEST(ProgramTest, DoesNotWaitForStandardInput) {
   ExpectGoodRun(RunProgram(options), report);
 }
 
-#ifndef _WIN32
 struct WriteErrorCase {
   const char *name;
   Stdout out;
@@ -212,14 +211,18 @@ TEST_P(WriteErrorTest, IsReportedOnStderrWithStatusOne) {
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, std::string("feladat36: write error: ") +
-                         std::strerror(GetParam().reason) + "\n");
+                         std::strerror(GetParam().reason) + kLineEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, WriteErrorTest,
-    testing::Values(WriteErrorCase{"DiskFull", Stdout::Full, ENOSPC},
-                    WriteErrorCase{"Closed", Stdout::Closed, EBADF}),
-    CaseName());
+const WriteErrorCase kWriteErrors[] = {
+#ifndef _WIN32
+    // Windows has no device that is always full.
+    {"DiskFull", Stdout::Full, ENOSPC},
 #endif
+    {"Closed", Stdout::Closed, EBADF},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WriteErrorTest,
+                         testing::ValuesIn(kWriteErrors), CaseName());
 
 } // namespace
