@@ -65,9 +65,10 @@ int Feladat36(std::vector<std::vector<int>> &t) {
 }
 
 int main() {
-  errno = 0;
   std::vector<std::vector<int>> t;
   AdatokRandom(t, 7);
+  // A failed write leaves its reason here, and nothing after it clears it.
+  errno = 0;
   TablaLista(t);
   std::cout << "A gyoztes: " << Feladat36(t) << std::endl;
 
