@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include "case_name.h"
+#include "clock.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,10 @@ struct TimedRun {
 // Runs the program, once or several times, until all runs fall within one
 // second of the clock, and gives that second.
 std::vector<TimedRun> RunWithinOneSecond(const std::vector<RunOptions> &all) {
-  for (int attempt = 0; attempt < 5; attempt++) {
+  for (int attempt = 0; attempt < kSecondAttempts; attempt++) {
+    if (attempt > 0) {
+      WaitForNextSecond();
+    }
     std::vector<TimedRun> runs;
     const std::time_t before = std::time(nullptr);
     for (const RunOptions &options : all) {

@@ -1,6 +1,7 @@
 #include "program_functions.h"
 
 #include "case_name.h"
+#include "clock.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,10 @@ struct Fill {
 // The fill seeds from the clock; bracketing it by two readings of the clock
 // tells its seed whenever both fall within one second.
 Fill FillWithinOneSecond(int n) {
-  for (int attempt = 0; attempt < 5; attempt++) {
+  for (int attempt = 0; attempt < kSecondAttempts; attempt++) {
+    if (attempt > 0) {
+      WaitForNextSecond();
+    }
     Fill fill{};
     const std::time_t before = std::time(nullptr);
     AdatokRandom(fill.table, n);
@@ -72,7 +76,10 @@ TEST_P(FillTest, DrawsRowByRowFromTheGeneratorSeededWithTheSecond) {
 
 TEST_P(FillTest, TwoFillsWithinOneSecondGiveTheSameTable) {
   const int n = GetParam();
-  for (int attempt = 0; attempt < 5; attempt++) {
+  for (int attempt = 0; attempt < kSecondAttempts; attempt++) {
+    if (attempt > 0) {
+      WaitForNextSecond();
+    }
     Tabla first;
     Tabla second;
     const std::time_t before = std::time(nullptr);
