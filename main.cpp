@@ -9,8 +9,10 @@
 #include <vector>
 
 // Cell (i, j) holds the points competitor i earned against competitor j:
-// 0, 1 or 2, with 0 on the diagonal. Every fill reseeds from the clock, so
-// two fills started within the same second draw the same table.
+// 0, 1 or 2. The diagonal is never drawn: sizing an empty table puts 0
+// there, while a table filled again keeps the diagonal it had. Every fill
+// reseeds from the clock, so two fills started within the same second draw
+// the same table.
 void AdatokRandom(std::vector<std::vector<int>> &t, int n) {
   std::srand(static_cast<unsigned int>(std::time(nullptr)));
   t.resize(static_cast<std::size_t>(n));

@@ -1,16 +1,32 @@
 #!/usr/bin/env bash
 # Whole-process instruction counts of the program and of an empty program
 # with <iostream>, and the program's write calls to standard output.
-# Needs valgrind and strace; takes a build folder, build/default by default.
+# Needs valgrind and strace; takes a build folder, the default preset's by
+# default. Sanitizer builds cannot be counted: valgrind does not run them.
 set -euo pipefail
-build=${1:-build/default}
+build=${1:-$(dirname "$0")/../build/default}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+fail() {
+  echo "measure.sh: $*" >&2
+  exit 1
+}
+
+for tool in valgrind strace; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+for program in "$build/feladat36" "$build/bench/empty_iostream"; do
+  [[ -x $program ]] || fail "no $program: build the project first"
+done
+
 count() {
   valgrind --tool=callgrind --callgrind-out-file="$scratch/out" "$@" \
-    >/dev/null 2>"$scratch/log"
-  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$scratch/log"
+    >/dev/null 2>"$scratch/log" || fail "valgrind $*: $(tail -n 3 "$scratch/log")"
+  local collected
+  collected=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$scratch/log")
+  [[ -n $collected ]] || fail "valgrind $*: no instruction count"
+  echo "$collected"
 }
 
 program=$(count "$build/feladat36")
@@ -20,5 +36,6 @@ echo "empty_iostream: $empty instructions"
 awk -v p="$program" -v e="$empty" \
   'BEGIN { printf "difference:     %+.2f%%\n", (p - e) * 100 / e }'
 
-strace -f -e trace=write -o "$scratch/trace" "$build/feladat36" >/dev/null
+strace -f -e trace=write -o "$scratch/trace" "$build/feladat36" >/dev/null ||
+  fail "strace $build/feladat36 failed"
 echo "writes to stdout: $(grep -c '^[0-9]* *write(1,' "$scratch/trace")"

@@ -1,6 +1,5 @@
 # Cross-builds for 32-bit Windows with the MinGW-w64 compilers of the posix
-# thread model, which GoogleTest needs for std::mutex. Whatever CTest runs
-# goes through Wine.
+# thread model, which GoogleTest needs for std::mutex.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
@@ -13,7 +12,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-find_program(WINE_PROGRAM wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})
-find_program(WINESERVER_PROGRAM wineserver REQUIRED)

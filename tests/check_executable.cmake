@@ -1,6 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless EXE is a 32-bit Windows console program that needs no DLL
-# beyond those every Windows has, so that the one file runs anywhere.
+# beyond those every Windows has, so that the one file runs anywhere; that
+# declares the oldest Windows it runs on, Vista (6.0); and that reads the
+# clock through the 64-bit _time64, not the 32-bit time that ends in 2038.
 execute_process(COMMAND ${OBJDUMP} -p ${EXE}
   OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
@@ -12,6 +14,19 @@ if(NOT headers MATCHES "Magic[ \t]+010b[ \t]+\\(PE32\\)")
 endif()
 if(NOT headers MATCHES "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)")
   message(FATAL_ERROR "not a console program")
+endif()
+
+if(NOT headers MATCHES "MajorSubsystemVersion[ \t]+6[\r\n]" OR
+   NOT headers MATCHES "MinorSubsystemVersion[ \t]+0[\r\n]")
+  message(FATAL_ERROR "does not declare Windows Vista (6.0) as its oldest")
+endif()
+
+# Imported functions are listed as: address, hint, name.
+if(NOT headers MATCHES "[0-9]+[ \t]+_time64[\r\n]")
+  message(FATAL_ERROR "does not read the clock through _time64")
+endif()
+if(headers MATCHES "[0-9]+[ \t]+(_time32|time)[\r\n]")
+  message(FATAL_ERROR "reads the clock through the 32-bit ${CMAKE_MATCH_1}")
 endif()
 
 set(system_dlls kernel32.dll msvcrt.dll user32.dll advapi32.dll)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,12 +99,23 @@ int EarliestHighestRowSum(const std::vector<std::vector<int>> &table) {
                           sums.begin());
 }
 
-void ExpectGoodRun(const RunResult &run, Report &report) {
-  ASSERT_TRUE(run.finished) << "still running at the deadline";
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err, "");
-  ASSERT_TRUE(ParseReport(run.out, report));
-  EXPECT_EQ(report.winner, EarliestHighestRowSum(report.table)) << run.out;
+// A run that exited 0, said nothing on stderr and printed a well-formed
+// report whose winner fits the table it printed.
+testing::AssertionResult GoodRun(const RunResult &run, Report &report) {
+  if (!run.finished || run.exitCode != 0 || !run.err.empty()) {
+    return testing::AssertionFailure() << "the program " << Describe(run);
+  }
+  const testing::AssertionResult parsed = ParseReport(run.out, report);
+  if (!parsed) {
+    return parsed;
+  }
+  const int expected = EarliestHighestRowSum(report.table);
+  if (report.winner != expected) {
+    return testing::AssertionFailure()
+           << "winner " << report.winner << " where the row sums make it "
+           << expected << " in " << testing::PrintToString(run.out);
+  }
+  return testing::AssertionSuccess();
 }
 
 struct TimedRun {
@@ -112,38 +124,45 @@ struct TimedRun {
 };
 
 // Runs the program, once or several times, until all runs fall within one
-// second of the clock, and gives that second.
-std::vector<TimedRun> RunWithinOneSecond(const std::vector<RunOptions> &all) {
+// second of the clock, and gives that second. A run that does not finish
+// fails at once.
+testing::AssertionResult RunWithinOneSecond(const std::vector<RunOptions> &all,
+                                            std::vector<TimedRun> &runs) {
   for (int attempt = 0; attempt < kSecondAttempts; attempt++) {
     if (attempt > 0) {
       WaitForNextSecond();
     }
-    std::vector<TimedRun> runs;
+    runs.clear();
     const std::time_t before = std::time(nullptr);
     for (const RunOptions &options : all) {
-      runs.push_back({RunProgram(options), before});
+      const RunResult run = RunProgram(options);
+      if (!run.finished) {
+        return testing::AssertionFailure()
+               << "run " << runs.size() + 1 << " " << Describe(run);
+      }
+      runs.push_back({run, before});
     }
     if (std::time(nullptr) == before) {
-      return runs;
+      return testing::AssertionSuccess();
     }
   }
-  ADD_FAILURE() << "the clock moved on during every attempt";
-  return {};
+  return testing::AssertionFailure()
+         << "the clock moved on during every attempt";
 }
 
 TEST(ProgramTest, PrintsAWellFormedReportAndExitsZero) {
   for (int run = 0; run < 5; run++) {
     SCOPED_TRACE("run " + std::to_string(run));
     Report report;
-    ExpectGoodRun(RunProgram({}), report);
+    ASSERT_TRUE(GoodRun(RunProgram({}), report));
   }
 }
 
 TEST(ProgramTest, ListsTheTableDrawnFromTheGeneratorSeededWithTheSecond) {
-  const std::vector<TimedRun> runs = RunWithinOneSecond({RunOptions{}});
-  ASSERT_EQ(runs.size(), 1u);
+  std::vector<TimedRun> runs;
+  ASSERT_TRUE(RunWithinOneSecond({RunOptions{}}, runs));
   Report report;
-  ExpectGoodRun(runs[0].run, report);
+  ASSERT_TRUE(GoodRun(runs[0].run, report));
 
   std::srand(static_cast<unsigned int>(runs[0].second));
   for (int i = 0; i < kCompetitors; i++) {
@@ -159,11 +178,10 @@ TEST(ProgramTest, ListsTheTableDrawnFromTheGeneratorSeededWithTheSecond) {
 }
 
 TEST(ProgramTest, TwoRunsWithinOneSecondPrintTheSameReport) {
-  const std::vector<TimedRun> runs =
-      RunWithinOneSecond({RunOptions{}, RunOptions{}});
-  ASSERT_EQ(runs.size(), 2u);
+  std::vector<TimedRun> runs;
+  ASSERT_TRUE(RunWithinOneSecond({RunOptions{}, RunOptions{}}, runs));
   Report report;
-  ExpectGoodRun(runs[0].run, report);
+  ASSERT_TRUE(GoodRun(runs[0].run, report));
   EXPECT_EQ(runs[0].run.out, runs[1].run.out);
 }
 
@@ -172,16 +190,17 @@ struct ArgumentsCase {
   std::vector<std::string> args;
 };
 
+void PrintTo(const ArgumentsCase &c, std::ostream *os) { *os << c.name; }
+
 class ArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(ArgumentsTest, ChangeNothing) {
   RunOptions withArgs;
   withArgs.args = GetParam().args;
-  const std::vector<TimedRun> runs =
-      RunWithinOneSecond({RunOptions{}, withArgs});
-  ASSERT_EQ(runs.size(), 2u);
+  std::vector<TimedRun> runs;
+  ASSERT_TRUE(RunWithinOneSecond({RunOptions{}, withArgs}, runs));
   Report report;
-  ExpectGoodRun(runs[1].run, report);
+  ASSERT_TRUE(GoodRun(runs[1].run, report));
   EXPECT_EQ(runs[1].run.out, runs[0].run.out);
 }
 
@@ -197,7 +216,12 @@ TEST(ProgramTest, DoesNotWaitForStandardInput) {
   RunOptions options;
   options.silentStdinPipe = true;
   Report report;
-  ExpectGoodRun(RunProgram(options), report);
+  ASSERT_TRUE(GoodRun(RunProgram(options), report));
+}
+
+std::string WriteErrorMessage(int reason) {
+  return std::string("feladat36: write error: ") + std::strerror(reason) +
+         kLineEnd;
 }
 
 struct WriteErrorCase {
@@ -206,16 +230,17 @@ struct WriteErrorCase {
   int reason;
 };
 
+void PrintTo(const WriteErrorCase &c, std::ostream *os) { *os << c.name; }
+
 class WriteErrorTest : public testing::TestWithParam<WriteErrorCase> {};
 
 TEST_P(WriteErrorTest, IsReportedOnStderrWithStatusOne) {
   RunOptions options;
   options.out = GetParam().out;
   const RunResult run = RunProgram(options);
-  ASSERT_TRUE(run.finished);
+  ASSERT_TRUE(run.finished) << Describe(run);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, std::string("feladat36: write error: ") +
-                         std::strerror(GetParam().reason) + kLineEnd);
+  EXPECT_EQ(run.err, WriteErrorMessage(GetParam().reason));
 }
 
 const WriteErrorCase kWriteErrors[] = {
@@ -228,5 +253,130 @@ const WriteErrorCase kWriteErrors[] = {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteErrorTest,
                          testing::ValuesIn(kWriteErrors), CaseName());
+
+#ifndef _WIN32
+// Windows has no limit on the size of a file that a process may write.
+
+// Every report is as long: each listing line holds a tab per cell and a
+// digit per cell but the diagonal, the winner line its text and one digit,
+// and every line ends in LF.
+constexpr int kReportLength =
+    kCompetitors * (2 * kCompetitors - 1 + 1) + (11 + 1 + 1);
+
+RunResult RunWithRoomFor(int bytes) {
+  RunOptions options;
+  options.out = Stdout::Limited;
+  options.outLimit = bytes;
+  return RunProgram(options);
+}
+
+// Room for every byte of the report but the last few: however little is
+// missing, the run must not pass for a good one.
+class CutShortTest : public testing::TestWithParam<int> {};
+
+TEST_P(CutShortTest, IsAWriteErrorWithStatusOne) {
+  const int room = GetParam();
+  const RunResult run = RunWithRoomFor(room);
+  ASSERT_TRUE(run.finished) << Describe(run);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, WriteErrorMessage(EFBIG));
+  EXPECT_EQ(run.out.size(), static_cast<std::size_t>(room))
+      << "what fitted was not all written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, CutShortTest, testing::Range(0, kReportLength));
+
+TEST(CutShortTest, RoomForTheWholeReportIsAGoodRun) {
+  const RunResult run = RunWithRoomFor(kReportLength);
+  Report report;
+  ASSERT_TRUE(GoodRun(run, report));
+  EXPECT_EQ(run.out.size(), static_cast<std::size_t>(kReportLength));
+}
+#endif
+
+TEST(RunProgramTest, SaysWhyAProgramCannotBeStarted) {
+  RunOptions options;
+  options.program = "no-such-folder/feladat36";
+  const RunResult run = RunProgram(options);
+#ifdef _WIN32
+  EXPECT_FALSE(run.finished);
+  EXPECT_NE(run.notStarted, "");
+#else
+  // Only the child learns that exec failed, and says so on stderr.
+  EXPECT_EQ(run.exitCode, 127);
+  EXPECT_EQ(run.err, options.program + ": " + std::strerror(ENOENT) + "\n");
+#endif
+  EXPECT_NE(Describe(run).find(run.notStarted + run.err), std::string::npos)
+      << Describe(run);
+}
+
+// The checks that every whole-program test relies on must fail, not crash
+// or pass, on output that is not a good report.
+std::string GoodReportText() {
+  std::string text;
+  for (int i = 0; i < kCompetitors; i++) {
+    for (int j = 0; j < kCompetitors; j++) {
+      text += i == j ? "\t" : (i == 2 ? "2\t" : "1\t");
+    }
+    text += kLineEnd;
+  }
+  return text + kWinnerText + "2" + kLineEnd;
+}
+
+struct BadOutputCase {
+  const char *name;
+  std::string out;
+};
+
+void PrintTo(const BadOutputCase &c, std::ostream *os) { *os << c.name; }
+
+std::string Replaced(std::string text, const std::string &what,
+                     const std::string &with) {
+  return text.replace(text.find(what), what.size(), with);
+}
+
+const std::string kGood = GoodReportText();
+const std::string kOtherLineEnd = kLineEnd == "\n" ? "\r\n" : "\n";
+
+class BadOutputTest : public testing::TestWithParam<BadOutputCase> {};
+
+TEST_P(BadOutputTest, FailsTheCheck) {
+  RunResult run;
+  run.finished = true;
+  run.exitCode = 0;
+  run.out = GetParam().out;
+  Report report;
+  EXPECT_FALSE(GoodRun(run, report));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, BadOutputTest,
+    testing::Values(
+        BadOutputCase{"Empty", ""},
+        BadOutputCase{"Garbage", "Segmentation fault" + kLineEnd},
+        BadOutputCase{"NoLastLineEnd", kGood.substr(0, kGood.size() - 1)},
+        BadOutputCase{"NoWinnerLine", kGood.substr(0, kGood.find("A"))},
+        BadOutputCase{"ExtraLine", kGood + kLineEnd},
+        BadOutputCase{"OtherLineEnds",
+                      Replaced(kGood, kLineEnd, kOtherLineEnd)},
+        BadOutputCase{"CellThree", Replaced(kGood, "1", "3")},
+        BadOutputCase{"CellMissing", Replaced(kGood, "1\t", "\t")},
+        BadOutputCase{"TwoDigits", Replaced(kGood, "1", "12")},
+        BadOutputCase{"NoTab", Replaced(kGood, "1\t", "1 ")},
+        BadOutputCase{"ExtraText",
+                      Replaced(kGood, "\t" + kLineEnd, "\tx" + kLineEnd)},
+        BadOutputCase{"WinnerSeven", Replaced(kGood, ": 2", ": 7")},
+        BadOutputCase{"WinnerNotANumber", Replaced(kGood, ": 2", ": x")},
+        BadOutputCase{"WrongWinner", Replaced(kGood, ": 2", ": 0")}),
+    CaseName());
+
+TEST(BadOutputTest, GoodReportPassesTheCheck) {
+  RunResult run;
+  run.finished = true;
+  run.exitCode = 0;
+  run.out = kGood;
+  Report report;
+  EXPECT_TRUE(GoodRun(run, report));
+}
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,8 @@ struct ListingCase {
   Tabla table;
   std::string listing;
 };
+
+void PrintTo(const ListingCase &c, std::ostream *os) { *os << c.name; }
 
 class ListingTest : public testing::TestWithParam<ListingCase> {};
 

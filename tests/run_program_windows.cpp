@@ -1,5 +1,6 @@
 #include "run_program.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include <windows.h>
@@ -58,11 +59,25 @@ std::string ReadAll(HANDLE file) {
   return text;
 }
 
+// Windows' own words for the last error.
+std::string LastError(const char *what) {
+  const DWORD code = GetLastError();
+  char text[512] = "";
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                 nullptr, code, 0, text, sizeof text, nullptr);
+  std::string said = text;
+  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) {
+    said.pop_back();
+  }
+  return std::string(what) + ": error " + std::to_string(code) + ": " + said;
+}
+
 } // namespace
 
 RunResult RunProgram(const RunOptions &options) {
-  if (options.out == Stdout::Full) {
-    throw std::logic_error("Windows has no device that is always full");
+  if (options.out == Stdout::Full || options.out == Stdout::Limited) {
+    throw std::logic_error("Windows has no always full device, and no limit "
+                           "on the size of a file a process may write");
   }
   HANDLE out = ScratchFile();
   HANDLE err = ScratchFile();
@@ -90,13 +105,15 @@ RunResult RunProgram(const RunOptions &options) {
 
   // A bare file name: CreateProcess looks first in the directory of the
   // test binary, where the build puts the program too.
-  std::string command = Quote(FELADAT36_EXE);
+  std::string command =
+      Quote(options.program.empty() ? ProgramUnderTest() : options.program);
   for (const std::string &arg : options.args) {
     command += " " + Quote(arg);
   }
 
   RunResult result;
   PROCESS_INFORMATION child{};
+  const auto started = std::chrono::steady_clock::now();
   if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
                      nullptr, nullptr, &startup, &child)) {
     CloseHandle(child.hThread);
@@ -110,7 +127,12 @@ RunResult RunProgram(const RunOptions &options) {
       WaitForSingleObject(child.hProcess, INFINITE);
     }
     CloseHandle(child.hProcess);
+  } else {
+    result.notStarted = LastError("CreateProcessA");
   }
+  result.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+          .count();
   CloseHandle(in);
   if (pipeWriter != INVALID_HANDLE_VALUE) {
     CloseHandle(pipeWriter);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -114,6 +116,8 @@ struct ScoreCase {
   int score;
 };
 
+void PrintTo(const ScoreCase &c, std::ostream *os) { *os << c.name; }
+
 class ScoreTest : public testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ScoreTest, SumsTheRowWithoutTheDiagonal) {
@@ -166,6 +170,8 @@ struct WinnerCase {
   int winner;
 };
 
+void PrintTo(const WinnerCase &c, std::ostream *os) { *os << c.name; }
+
 class WinnerTest : public testing::TestWithParam<WinnerCase> {};
 
 TEST_P(WinnerTest, IsTheEarliestHighestScore) {
@@ -183,15 +189,37 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WinnerCase{"AllEqual", {6, 6, 6, 6, 6, 6, 6}, 0},
                     WinnerCase{"AllZero", {0, 0, 0, 0, 0, 0, 0}, 0},
                     WinnerCase{"FirstHighest", {12, 11, 3, 0, 7, 1, 11}, 0},
+                    WinnerCase{
+                        "SecondAloneHighest", {11, 12, 3, 0, 7, 10, 2}, 1},
                     WinnerCase{"LastHighest", {5, 6, 7, 8, 9, 10, 11}, 6},
                     WinnerCase{"TieOfTwoAndFive", {3, 4, 9, 1, 8, 9, 2}, 2},
                     WinnerCase{"LaterHigherAfterTie", {5, 5, 3, 7, 2, 7, 0}, 3},
                     WinnerCase{"Single", {0}, 0}),
     CaseName());
 
+TEST(WinnerTest, CanBeEveryCompetitor) {
+  for (int winner = 0; winner < 7; winner++) {
+    std::vector<int> scores(7, 6);
+    scores[static_cast<std::size_t>(winner)] = 7;
+    Tabla t = WithScores(scores);
+    EXPECT_EQ(Feladat36(t), winner);
+  }
+}
+
 TEST(WinnerTest, IgnoresDiagonalPoints) {
   Tabla t = {{0, 1, 1}, {1, 9, 1}, {2, 1, 0}};
   EXPECT_EQ(Feladat36(t), 2);
+}
+
+// The fill seeds from this clock, which must not run out in 2038.
+TEST(ClockTest, HoldsSecondsPast2038) {
+  const std::time_t past = static_cast<std::time_t>(INT64_C(2147483648));
+  const std::tm *utc = std::gmtime(&past);
+  ASSERT_NE(utc, nullptr);
+  EXPECT_EQ(utc->tm_year + 1900, 2038);
+  EXPECT_EQ(utc->tm_yday, 18);
+  EXPECT_EQ(utc->tm_hour * 3600 + utc->tm_min * 60 + utc->tm_sec,
+            3 * 3600 + 14 * 60 + 8);
 }
 
 } // namespace

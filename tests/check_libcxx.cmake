@@ -1,0 +1,17 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails unless every one of BINARIES needs libc++ and none needs libstdc++.
+foreach(binary IN LISTS BINARIES)
+  execute_process(COMMAND ${OBJDUMP} -p ${binary}
+    OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${OBJDUMP} -p ${binary} failed")
+  endif()
+  string(REGEX MATCHALL "NEEDED +[^\r\n]+" needed "${headers}")
+  message(STATUS "${binary}: ${needed}")
+  if(NOT needed MATCHES "libc\\+\\+\\.so")
+    message(FATAL_ERROR "${binary} does not link libc++")
+  endif()
+  if(needed MATCHES "libstdc\\+\\+")
+    message(FATAL_ERROR "${binary} links libstdc++")
+  endif()
+endforeach()

@@ -1,0 +1,25 @@
+# The Windows tests run under Wine, in a prefix of their own inside the build
+# folder, whatever WINEPREFIX the user's shell holds: the user's own prefix
+# and the Wine programs running in it are never touched.
+find_program(WINE_PROGRAM wine REQUIRED)
+find_program(WINESERVER_PROGRAM wineserver REQUIRED)
+set(WINE_TEST_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+# No prompts to install Mono or Gecko, which no test needs.
+set(wine_environment
+  WINEPREFIX=${WINE_TEST_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+set_target_properties(feladat36_tests PROPERTIES CROSSCOMPILING_EMULATOR
+  "${CMAKE_COMMAND};-E;env;${wine_environment};${WINE_PROGRAM}")
+
+# One Wine server for the whole run instead of a fresh one per test, and
+# none left behind afterwards.
+foreach(action IN ITEMS start stop)
+  add_test(NAME WineServer.${action}
+    COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}
+            ${CMAKE_COMMAND} -DWINESERVER=${WINESERVER_PROGRAM}
+            -DWINE=${WINE_PROGRAM} -DACTION=${action}
+            -DLOG=${CMAKE_CURRENT_BINARY_DIR}/wine-${action}.log
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/wine_server.cmake)
+endforeach()
+set_tests_properties(WineServer.start PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(WineServer.stop PROPERTIES FIXTURES_CLEANUP wine)
+set(wine_fixture PROPERTIES FIXTURES_REQUIRED wine)
