@@ -21,8 +21,13 @@ for program in "$build/feladat36" "$build/bench/empty_iostream"; do
 done
 
 count() {
+  local status=0
   valgrind --tool=callgrind --callgrind-out-file="$scratch/out" "$@" \
-    >/dev/null 2>"$scratch/log" || fail "valgrind $*: $(tail -n 3 "$scratch/log")"
+    >/dev/null 2>"$scratch/log" || status=$?
+  if ((status != 0)); then
+    cat "$scratch/log" >&2
+    fail "valgrind $*: exit status $status, so no count"
+  fi
   local collected
   collected=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$scratch/log")
   [[ -n $collected ]] || fail "valgrind $*: no instruction count"
