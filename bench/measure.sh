@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process instruction counts of the program and of an empty program
-# with <iostream>, and the program's write calls to standard output.
+# with <iostream>, and the program's write calls to standard output. Fails
+# when the program costs more than 1.05 times the empty one or writes other
+# than once per line, 8 times. These are counts, not times, so they hold on
+# a busy machine.
 # Needs valgrind and strace; takes a build folder, the default preset's by
 # default. Sanitizer builds cannot be counted: valgrind does not run them.
 set -euo pipefail
@@ -43,4 +46,9 @@ awk -v p="$program" -v e="$empty" \
 
 strace -f -e trace=write -o "$scratch/trace" "$build/feladat36" >/dev/null ||
   fail "strace $build/feladat36 failed"
-echo "writes to stdout: $(grep -c '^[0-9]* *write(1,' "$scratch/trace")"
+writes=$(grep -c '^[0-9]* *write(1,' "$scratch/trace" || true)
+echo "writes to stdout: $writes"
+
+((program * 100 <= empty * 105)) ||
+  fail "the program costs more than 1.05 times the empty program"
+((writes == 8)) || fail "$writes writes to standard output, not 8"

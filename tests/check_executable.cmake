@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless EXE is a 32-bit Windows console program that needs no DLL
 # beyond those every Windows has, so that the one file runs anywhere; that
-# declares the oldest Windows it runs on, Vista (6.0); and that reads the
-# clock through the 64-bit _time64, not the 32-bit time that ends in 2038.
+# declares the oldest Windows it runs on, Vista (6.0), as both its subsystem
+# and its operating-system version; and that reads the clock through the
+# 64-bit _time64, not the 32-bit time that ends in 2038.
 execute_process(COMMAND ${OBJDUMP} -p ${EXE}
   OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
@@ -16,10 +17,13 @@ if(NOT headers MATCHES "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)")
   message(FATAL_ERROR "not a console program")
 endif()
 
-if(NOT headers MATCHES "MajorSubsystemVersion[ \t]+6[\r\n]" OR
-   NOT headers MATCHES "MinorSubsystemVersion[ \t]+0[\r\n]")
-  message(FATAL_ERROR "does not declare Windows Vista (6.0) as its oldest")
-endif()
+# Both version fields of the header name Vista.
+foreach(field IN ITEMS Subsystem OSystem)
+  if(NOT headers MATCHES "Major${field}Version[ \t]+6[\r\n]" OR
+     NOT headers MATCHES "Minor${field}Version[ \t]+0[\r\n]")
+    message(FATAL_ERROR "its ${field} version is not Windows Vista (6.0)")
+  endif()
+endforeach()
 
 # Imported functions are listed as: address, hint, name.
 if(NOT headers MATCHES "[0-9]+[ \t]+_time64[\r\n]")
