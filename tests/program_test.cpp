@@ -7,13 +7,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <numeric>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 namespace {
 
@@ -127,11 +135,13 @@ struct TimedRun {
 // second of the clock, and gives that second. A run that does not finish
 // fails at once.
 testing::AssertionResult RunWithinOneSecond(const std::vector<RunOptions> &all,
-                                            std::vector<TimedRun> &runs) {
+                                            std::vector<TimedRun> &runs,
+                                            Half half = Half::Any) {
   for (int attempt = 0; attempt < kSecondAttempts; attempt++) {
     if (attempt > 0) {
       WaitForNextSecond();
     }
+    WaitForHalf(half);
     runs.clear();
     const std::time_t before = std::time(nullptr);
     for (const RunOptions &options : all) {
@@ -158,9 +168,13 @@ TEST(ProgramTest, PrintsAWellFormedReportAndExitsZero) {
   }
 }
 
-TEST(ProgramTest, ListsTheTableDrawnFromTheGeneratorSeededWithTheSecond) {
+// Started in each half of a second in turn: a seed that is not the whole
+// second fails one of them every time.
+class ProgramSeedTest : public testing::TestWithParam<Half> {};
+
+TEST_P(ProgramSeedTest, ListsTheTableDrawnFromTheGeneratorSeededWithTheSecond) {
   std::vector<TimedRun> runs;
-  ASSERT_TRUE(RunWithinOneSecond({RunOptions{}}, runs));
+  ASSERT_TRUE(RunWithinOneSecond({RunOptions{}}, runs, GetParam()));
   Report report;
   ASSERT_TRUE(GoodRun(runs[0].run, report));
 
@@ -176,6 +190,12 @@ TEST(ProgramTest, ListsTheTableDrawnFromTheGeneratorSeededWithTheSecond) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, ProgramSeedTest,
+                         testing::Values(Half::First, Half::Second),
+                         [](const testing::TestParamInfo<Half> &p) {
+                           return std::string(HalfName(p.param));
+                         });
 
 TEST(ProgramTest, TwoRunsWithinOneSecondPrintTheSameReport) {
   std::vector<TimedRun> runs;
@@ -227,7 +247,7 @@ std::string WriteErrorMessage(int reason) {
 struct WriteErrorCase {
   const char *name;
   Stdout out;
-  int reason;
+  int reason; // 0: whichever reason the C runtime gives
 };
 
 void PrintTo(const WriteErrorCase &c, std::ostream *os) { *os << c.name; }
@@ -235,16 +255,36 @@ void PrintTo(const WriteErrorCase &c, std::ostream *os) { *os << c.name; }
 class WriteErrorTest : public testing::TestWithParam<WriteErrorCase> {};
 
 TEST_P(WriteErrorTest, IsReportedOnStderrWithStatusOne) {
+  if (GetParam().out == Stdout::Full) {
+    std::FILE *full = std::fopen("/dev/full", "w");
+    if (full == nullptr) {
+      GTEST_SKIP() << "this system has no /dev/full";
+    }
+    std::fclose(full);
+  }
   RunOptions options;
   options.out = GetParam().out;
   const RunResult run = RunProgram(options);
   ASSERT_TRUE(run.finished) << Describe(run);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, WriteErrorMessage(GetParam().reason));
+  if (GetParam().reason != 0) {
+    EXPECT_EQ(run.err, WriteErrorMessage(GetParam().reason));
+  } else {
+    // One line: the message, a reason, the line end.
+    const std::string start = "feladat36: write error: ";
+    EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+    EXPECT_GT(run.err.size(), start.size() + kLineEnd.size()) << run.err;
+    EXPECT_EQ(run.err.find(kLineEnd), run.err.size() - kLineEnd.size())
+        << run.err;
+  }
 }
 
 const WriteErrorCase kWriteErrors[] = {
-#ifndef _WIN32
+#ifdef _WIN32
+    // Windows has no SIGPIPE: the write fails instead, for a reason that
+    // its C runtime words as it likes (Wine's says EINVAL).
+    {"ReaderGone", Stdout::ReaderGone, 0},
+#else
     // Windows has no device that is always full.
     {"DiskFull", Stdout::Full, ENOSPC},
 #endif
@@ -294,19 +334,86 @@ TEST(CutShortTest, RoomForTheWholeReportIsAGoodRun) {
 }
 #endif
 
+#ifndef _WIN32
+// Sets a signal's handling for the life of the object, as whoever started
+// the test binary might have.
+class SignalHandling {
+public:
+  SignalHandling(int signal, void (*handler)(int))
+      : signal_(signal), saved_(std::signal(signal, handler)) {}
+  ~SignalHandling() { std::signal(signal_, saved_); }
+  SignalHandling(const SignalHandling &) = delete;
+  SignalHandling &operator=(const SignalHandling &) = delete;
+
+private:
+  int signal_;
+  void (*saved_)(int);
+};
+
+// Like standard tools, the program dies of SIGPIPE when its reader has
+// gone, even if the test binary was started with SIGPIPE ignored.
+TEST(ProgramTest, IsEndedBySigpipeWhenTheReaderHasGone) {
+  const SignalHandling ignored(SIGPIPE, SIG_IGN);
+  RunOptions options;
+  options.out = Stdout::ReaderGone;
+  const RunResult run = RunProgram(options);
+  ASSERT_TRUE(run.finished) << Describe(run);
+  EXPECT_EQ(run.signal, SIGPIPE) << Describe(run);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(RunProgramTest, FollowsTheProgramWhenSigchldIsIgnored) {
+  const SignalHandling ignored(SIGCHLD, SIG_IGN);
+  Report report;
+  ASSERT_TRUE(GoodRun(RunProgram({}), report));
+}
+
+// True once the process is gone or only a zombie waiting for its parent.
+bool Gone(long pid) {
+  if (kill(static_cast<pid_t>(pid), 0) != 0) {
+    return errno == ESRCH;
+  }
+  std::FILE *stat =
+      std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (stat == nullptr) {
+    return false;
+  }
+  char state = '?';
+  const bool read = std::fscanf(stat, "%*d (%*[^)]) %c", &state) == 1;
+  std::fclose(stat);
+  return read && state == 'Z';
+}
+
+TEST(RunProgramTest, DeadlineEndsWhatTheProgramStarted) {
+  RunOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "sleep 30 & echo $!; exec sleep 30"};
+  options.deadlineSeconds = 1;
+  const RunResult run = RunProgram(options);
+  EXPECT_FALSE(run.finished) << Describe(run);
+  char *end = nullptr;
+  const long left = std::strtol(run.out.c_str(), &end, 10);
+  ASSERT_GT(left, 0) << "no PID in " << testing::PrintToString(run.out);
+  for (int i = 0; i < 500 && !Gone(left); i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!Gone(left)) {
+    kill(static_cast<pid_t>(left), SIGKILL); // the test's own leftover
+    FAIL() << "the program's child " << left << " outlived the deadline";
+  }
+}
+#endif
+
 TEST(RunProgramTest, SaysWhyAProgramCannotBeStarted) {
   RunOptions options;
   options.program = "no-such-folder/feladat36";
   const RunResult run = RunProgram(options);
-#ifdef _WIN32
   EXPECT_FALSE(run.finished);
   EXPECT_NE(run.notStarted, "");
-#else
-  // Only the child learns that exec failed, and says so on stderr.
-  EXPECT_EQ(run.exitCode, 127);
-  EXPECT_EQ(run.err, options.program + ": " + std::strerror(ENOENT) + "\n");
+#ifndef _WIN32
+  EXPECT_EQ(run.notStarted, options.program + ": " + std::strerror(ENOENT));
 #endif
-  EXPECT_NE(Describe(run).find(run.notStarted + run.err), std::string::npos)
+  EXPECT_NE(Describe(run).find(run.notStarted), std::string::npos)
       << Describe(run);
 }
 

@@ -7,10 +7,11 @@
 #include <vector>
 
 enum class Stdout {
-  Captured, // a file that the result then holds
-  Full,     // a device on which every write fails for want of space
-  Closed,   // no standard output at all
-  Limited,  // a captured file that may grow only to RunOptions::outLimit
+  Captured,   // a file that the result then holds
+  Full,       // a device on which every write fails for want of space
+  Closed,     // no standard output at all
+  Limited,    // a captured file that may grow only to RunOptions::outLimit
+  ReaderGone, // a pipe whose reader has gone before the program starts
 };
 
 struct RunOptions {
@@ -21,18 +22,24 @@ struct RunOptions {
   // Standard input is an open pipe that never delivers a byte, rather
   // than an empty file.
   bool silentStdinPipe = false;
+  // Past it the program, and whatever it started, is ended.
+  double deadlineSeconds = 20;
 };
 
 struct RunResult {
   std::string notStarted; // why the program could not be started at all
-  bool finished = false;  // false: never started, or still running at the
-                          // deadline
-  int exitCode = -1;      // meaningful only when finished
+  std::string waitFailed; // why its end could not be learnt
+  bool finished = false;  // false: never started, lost, or still running at
+                          // the deadline
+  int exitCode = -1;      // when finished by exiting
+  int signal = 0;         // when finished by a signal (POSIX only)
   double seconds = 0;     // from the start to the exit or the deadline
   std::string out;        // bytes as written, line ends untranslated
   std::string err;
 };
 
+// Throws std::runtime_error when the means to run it (pipes, files) cannot
+// be had; reports in the result whatever concerns the program itself.
 RunResult RunProgram(const RunOptions &options);
 
 // The built program, or the copy that FELADAT36_UNDER_TEST names, such as
@@ -48,9 +55,14 @@ inline std::string Describe(const RunResult &run) {
     return "could not be started: " + run.notStarted;
   }
   const std::string after = " after " + std::to_string(run.seconds) + " s";
+  if (!run.waitFailed.empty()) {
+    return "could not be waited for: " + run.waitFailed + "," + after;
+  }
   if (!run.finished) {
     return "still running at the deadline," + after;
   }
-  return "exited with status " + std::to_string(run.exitCode) + after +
-         ", stderr \"" + run.err + "\"";
+  const std::string how =
+      run.signal != 0 ? "ended by signal " + std::to_string(run.signal)
+                      : "exited with status " + std::to_string(run.exitCode);
+  return how + after + ", stderr \"" + run.err + "\"";
 }

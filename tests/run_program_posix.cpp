@@ -1,3 +1,6 @@
+// The runner for POSIX systems, with POSIX.1-2008 calls only. The test
+// binary is single-threaded, so descriptors made close-on-exec just after
+// they are opened cannot leak into a child started in between.
 #include "run_program.h"
 
 #include <cerrno>
@@ -15,110 +18,221 @@
 
 namespace {
 
-constexpr auto kDeadline = std::chrono::seconds(20);
-
-std::string ReadAll(std::FILE *file) {
-  std::rewind(file);
-  std::string text;
-  char chunk[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    text.append(chunk, got);
-  }
-  return text;
+std::string Reason(const std::string &what) {
+  return what + ": " + std::strerror(errno);
 }
 
-// A scratch file that vanishes when closed and that no child inherits
-// unless it is made one of the child's streams.
-std::FILE *ScratchFile() {
-  std::FILE *file = std::tmpfile();
-  if (file == nullptr || fcntl(fileno(file), F_SETFD, FD_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("scratch file: ") +
-                             std::strerror(errno));
+// Owns a descriptor and closes it on every path out.
+class Fd {
+public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(Fd &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Fd &operator=(Fd &&other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = other.fd_;
+      other.fd_ = -1;
+    }
+    return *this;
   }
-  return file;
+  Fd(const Fd &) = delete;
+  Fd &operator=(const Fd &) = delete;
+
+  int Get() const { return fd_; }
+  void Reset() {
+    if (fd_ >= 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+
+private:
+  int fd_;
+};
+
+// Every descriptor of the parent's is close-on-exec, so that the program
+// gets its three streams and nothing else.
+Fd CloseOnExec(int fd, const char *what) {
+  Fd owned(fd);
+  if (fd < 0 || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
+    throw std::runtime_error(Reason(what));
+  }
+  return owned;
 }
 
-// Says in the child's stderr what failed, then gives up with the status
-// a shell gives a command it cannot run.
-[[noreturn]] void Fail(const char *what) {
+struct Pipe {
+  Fd read;
+  Fd write;
+};
+
+Pipe MakePipe() {
+  int fds[2] = {-1, -1};
+  if (pipe(fds) != 0) {
+    throw std::runtime_error(Reason("pipe"));
+  }
+  Pipe made{Fd(fds[0]), Fd(fds[1])};
+  for (const int fd : fds) {
+    if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
+      throw std::runtime_error(Reason("pipe"));
+    }
+  }
+  return made;
+}
+
+Fd OpenFile(const char *path, int flags) {
+  return CloseOnExec(open(path, flags), path);
+}
+
+// A scratch file that vanishes when closed.
+class ScratchFile {
+public:
+  ScratchFile() : file_(std::tmpfile()) {
+    if (file_ == nullptr) {
+      throw std::runtime_error(Reason("scratch file"));
+    }
+    if (fcntl(fileno(file_), F_SETFD, FD_CLOEXEC) != 0) {
+      std::fclose(file_);
+      throw std::runtime_error(Reason("scratch file"));
+    }
+  }
+  ~ScratchFile() { std::fclose(file_); }
+  ScratchFile(const ScratchFile &) = delete;
+  ScratchFile &operator=(const ScratchFile &) = delete;
+
+  int Fd() const { return fileno(file_); }
+  std::string ReadAll() {
+    std::rewind(file_);
+    std::string text;
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file_)) > 0) {
+      text.append(chunk, got);
+    }
+    return text;
+  }
+
+private:
+  std::FILE *file_;
+};
+
+// What the child is to be given; -1 for a stream it does not get.
+struct ChildStreams {
+  int in;
+  int out;
+  int err;
+  int status; // close-on-exec: learns why exec failed, if it does
+};
+
+// Tells the parent through the status pipe what failed, then gives up.
+[[noreturn]] void Fail(int status, const char *what) {
   const char *reason = std::strerror(errno);
-  const char *parts[] = {what, ": ", reason, "\n"};
+  const char *parts[] = {what, ": ", reason};
   for (const char *part : parts) {
-    (void)!write(STDERR_FILENO, part, std::strlen(part));
+    (void)!write(status, part, std::strlen(part));
   }
   _exit(127);
 }
 
-// Between fork and exec. Every descriptor the parent opened is close-on-exec,
-// so the program gets its three streams and nothing else; dup2 clears the
-// flag on those three.
-[[noreturn]] void StartChild(const RunOptions &options, int outFd, int errFd,
-                             int inFd, char *const argv[]) {
-  if (dup2(errFd, STDERR_FILENO) < 0) {
-    _exit(127);
+// Between fork and exec. However the test binary was started, the program
+// starts with the signals it acts on at their defaults and none blocked,
+// in a process group of its own that the deadline can end whole.
+[[noreturn]] void StartChild(const RunOptions &options,
+                             const ChildStreams &streams, char *const argv[]) {
+  const int defaults[] = {SIGPIPE, SIGCHLD, SIGXFSZ, SIGHUP,
+                          SIGINT,  SIGQUIT, SIGTERM};
+  for (const int s : defaults) {
+    if (signal(s, SIG_DFL) == SIG_ERR) {
+      Fail(streams.status, "signal");
+    }
   }
-  if (dup2(inFd, STDIN_FILENO) < 0) {
-    Fail("dup2 stdin");
+  sigset_t none;
+  sigemptyset(&none);
+  if (sigprocmask(SIG_SETMASK, &none, nullptr) != 0 || setpgid(0, 0) != 0) {
+    Fail(streams.status, "signal mask or process group");
   }
-  switch (options.out) {
-  case Stdout::Limited: {
+  if (dup2(streams.in, STDIN_FILENO) < 0 ||
+      dup2(streams.err, STDERR_FILENO) < 0) {
+    Fail(streams.status, "dup2");
+  }
+  if (streams.out < 0) {
+    close(STDOUT_FILENO);
+  } else if (dup2(streams.out, STDOUT_FILENO) < 0) {
+    Fail(streams.status, "dup2 stdout");
+  }
+  if (options.out == Stdout::Limited) {
     // Writes past the limit then fail with EFBIG instead of killing.
     const rlim_t limit = static_cast<rlim_t>(options.outLimit);
     const rlimit size = {limit, limit};
     if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR ||
         setrlimit(RLIMIT_FSIZE, &size) != 0) {
-      Fail("setrlimit");
+      Fail(streams.status, "setrlimit");
     }
-  }
-    [[fallthrough]];
-  case Stdout::Captured:
-    if (dup2(outFd, STDOUT_FILENO) < 0) {
-      Fail("dup2 stdout");
-    }
-    break;
-  case Stdout::Full: {
-    const int full = open("/dev/full", O_WRONLY);
-    if (full < 0 || dup2(full, STDOUT_FILENO) < 0) {
-      Fail("/dev/full");
-    }
-    close(full);
-    break;
-  }
-  case Stdout::Closed:
-    close(STDOUT_FILENO);
-    break;
   }
   execv(argv[0], argv);
-  Fail(argv[0]);
+  Fail(streams.status, argv[0]);
 }
 
-enum class Pipe { Data, Empty, Ended };
+enum class Read { Data, Empty, Ended };
 
-Pipe ReadSome(int fd, std::string &text) {
+Read ReadSome(int fd, std::string &text) {
   char chunk[4096];
   const ssize_t got = read(fd, chunk, sizeof chunk);
   if (got > 0) {
     text.append(chunk, static_cast<std::size_t>(got));
-    return Pipe::Data;
+    return Read::Data;
   }
-  return got < 0 && errno == EAGAIN ? Pipe::Empty : Pipe::Ended;
+  if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+    return Read::Empty;
+  }
+  return Read::Ended;
+}
+
+void NonBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+    throw std::runtime_error(Reason("fcntl"));
+  }
 }
 
 } // namespace
 
 RunResult RunProgram(const RunOptions &options) {
-  std::FILE *out = ScratchFile();
-  int errPipe[2] = {-1, -1};
-  int stdinPipe[2] = {-1, -1};
+  // A parent that ignores SIGCHLD has its children reaped for it, and then
+  // could not learn how they ended.
+  if (signal(SIGCHLD, SIG_DFL) == SIG_ERR) {
+    throw std::runtime_error(Reason("signal SIGCHLD"));
+  }
+  ScratchFile out;
   // The error stream is a pipe, so that a limit on file sizes given to the
   // child does not cut its message short too.
-  if (pipe2(errPipe, O_CLOEXEC) != 0 || pipe2(stdinPipe, O_CLOEXEC) != 0 ||
-      fcntl(errPipe[0], F_SETFL, O_NONBLOCK) != 0) {
-    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  Pipe err = MakePipe();
+  Pipe status = MakePipe();
+  Pipe stdinPipe = MakePipe();
+  NonBlocking(err.read.Get());
+  Fd devNull = OpenFile("/dev/null", O_RDONLY);
+  Fd special;
+  ChildStreams streams{options.silentStdinPipe ? stdinPipe.read.Get()
+                                               : devNull.Get(),
+                       out.Fd(), err.write.Get(), status.write.Get()};
+  Pipe gone;
+  switch (options.out) {
+  case Stdout::Captured:
+  case Stdout::Limited:
+    break;
+  case Stdout::Full:
+    special = OpenFile("/dev/full", O_WRONLY);
+    streams.out = special.Get();
+    break;
+  case Stdout::Closed:
+    streams.out = -1;
+    break;
+  case Stdout::ReaderGone:
+    gone = MakePipe();
+    gone.read.Reset();
+    streams.out = gone.write.Get();
+    break;
   }
-  const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  const int inFd = options.silentStdinPipe ? stdinPipe[0] : devNull;
 
   std::vector<std::string> words = {options.program.empty() ? ProgramUnderTest()
                                                             : options.program};
@@ -133,51 +247,74 @@ RunResult RunProgram(const RunOptions &options) {
   const auto started = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    StartChild(options, fileno(out), errPipe[1], inFd, argv.data());
+    StartChild(options, streams, argv.data());
   }
   if (child < 0) {
-    result.notStarted = std::string("fork: ") + std::strerror(errno);
+    result.notStarted = Reason("fork");
+    return result;
   }
-  // The write end of the stdin pipe stays open here until the child is
-  // done, so a read from it would block instead of seeing the end of input.
-  close(stdinPipe[0]);
-  close(devNull);
-  close(errPipe[1]);
+  // Also here, so that the group exists before any kill below.
+  setpgid(child, child);
+  // Only the child holds these now: their ends show when it is done.
+  status.write.Reset();
+  err.write.Reset();
+  gone.write.Reset();
+  devNull.Reset();
+  stdinPipe.read.Reset();
+  special.Reset();
 
-  int status = 0;
+  // The status pipe says something only if exec failed, and ends at exec.
+  std::string notStarted;
+  while (ReadSome(status.read.Get(), notStarted) != Read::Ended) {
+  }
+
+  const auto deadline = std::chrono::duration<double>(options.deadlineSeconds);
+  int wait = 0;
   bool errOpen = true;
-  while (child > 0) {
+  while (true) {
     // Reads the error stream as it comes, so that a long message cannot
     // block the child; waits 2 ms either way.
-    pollfd errReady = {errPipe[0], POLLIN, 0};
+    pollfd errReady = {err.read.Get(), POLLIN, 0};
     if (poll(&errReady, errOpen ? 1 : 0, 2) > 0 &&
-        ReadSome(errPipe[0], result.err) == Pipe::Ended) {
+        ReadSome(err.read.Get(), result.err) == Read::Ended) {
       errOpen = false;
     }
-    const pid_t done = waitpid(child, &status, WNOHANG);
+    const pid_t done = waitpid(child, &wait, WNOHANG);
     if (done == child) {
       result.finished = true;
       break;
     }
-    if (done < 0 || std::chrono::steady_clock::now() - started > kDeadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
+    if (done < 0 && errno != EINTR) {
+      // Not ours to wait for any more, so not ours to signal either.
+      result.waitFailed = Reason("waitpid");
+      break;
+    }
+    if (std::chrono::steady_clock::now() - started > deadline) {
+      // The child is not reaped yet, so its group is still its own.
+      kill(-child, SIGKILL);
+      while (waitpid(child, &wait, 0) < 0 && errno == EINTR) {
+      }
       break;
     }
   }
   result.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
           .count();
-  while (errOpen && ReadSome(errPipe[0], result.err) == Pipe::Data) {
+  while (errOpen && ReadSome(err.read.Get(), result.err) == Read::Data) {
   }
-  close(errPipe[0]);
-  close(stdinPipe[1]);
 
-  if (result.finished) {
-    result.exitCode =
-        WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (!notStarted.empty()) {
+    result.notStarted = notStarted;
+    result.finished = false;
+    return result;
   }
-  result.out = ReadAll(out);
-  std::fclose(out);
+  if (result.finished) {
+    if (WIFEXITED(wait)) {
+      result.exitCode = WEXITSTATUS(wait);
+    } else if (WIFSIGNALED(wait)) {
+      result.signal = WTERMSIG(wait);
+    }
+  }
+  result.out = out.ReadAll();
   return result;
 }

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,11 +22,12 @@ struct Fill {
 
 // The fill seeds from the clock; bracketing it by two readings of the clock
 // tells its seed whenever both fall within one second.
-Fill FillWithinOneSecond(int n) {
+Fill FillWithinOneSecond(int n, Half half = Half::Any) {
   for (int attempt = 0; attempt < kSecondAttempts; attempt++) {
     if (attempt > 0) {
       WaitForNextSecond();
     }
+    WaitForHalf(half);
     Fill fill{};
     const std::time_t before = std::time(nullptr);
     AdatokRandom(fill.table, n);
@@ -58,11 +60,10 @@ TEST_P(FillTest, MakesSquareTableWithEmptyDiagonalAndPointsZeroToTwo) {
   }
 }
 
-TEST_P(FillTest, DrawsRowByRowFromTheGeneratorSeededWithTheSecond) {
-  const int n = GetParam();
-  const Fill fill = FillWithinOneSecond(n);
+// The table that the generator seeded with the fill's second draws, and
+// the draw after it: exactly n * (n - 1) draws are used.
+void ExpectReplayed(const Fill &fill, int n) {
   ASSERT_EQ(fill.table.size(), static_cast<std::size_t>(n));
-
   std::srand(static_cast<unsigned int>(fill.second));
   for (int i = 0; i < n; i++) {
     for (int j = 0; j < n; j++) {
@@ -72,8 +73,11 @@ TEST_P(FillTest, DrawsRowByRowFromTheGeneratorSeededWithTheSecond) {
       }
     }
   }
-  // Exactly n * (n - 1) draws: the next one is the fill's first unused.
-  EXPECT_EQ(fill.nextDraw, std::rand());
+  EXPECT_EQ(fill.nextDraw, std::rand()) << "not n * (n - 1) draws";
+}
+
+TEST_P(FillTest, DrawsRowByRowFromTheGeneratorSeededWithTheSecond) {
+  ExpectReplayed(FillWithinOneSecond(GetParam()), GetParam());
 }
 
 TEST_P(FillTest, TwoFillsWithinOneSecondGiveTheSameTable) {
@@ -100,6 +104,36 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FillTest, testing::Values(1, 2, 7),
                          [](const testing::TestParamInfo<int> &p) {
                            return "n" + std::to_string(p.param);
                          });
+
+class FillSeedTest : public testing::TestWithParam<Half> {};
+
+TEST_P(FillSeedTest, IsTheWholeSecondInEitherHalfOfIt) {
+  ExpectReplayed(FillWithinOneSecond(7, GetParam()), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, FillSeedTest,
+                         testing::Values(Half::First, Half::Second),
+                         [](const testing::TestParamInfo<Half> &p) {
+                           return std::string(HalfName(p.param));
+                         });
+
+// Only the cells off the diagonal are drawn, so a table filled again keeps
+// the diagonal that it had.
+TEST(FillTest, RefillKeepsTheDiagonal) {
+  Tabla t(7, std::vector<int>(7, 9));
+  AdatokRandom(t, 7);
+  ASSERT_EQ(t.size(), 7u);
+  for (int i = 0; i < 7; i++) {
+    ASSERT_EQ(t[i].size(), 7u) << "row " << i;
+    for (int j = 0; j < 7; j++) {
+      if (i == j) {
+        EXPECT_EQ(t[i][j], 9) << "diagonal " << i;
+      } else {
+        EXPECT_LE(t[i][j], 2) << "cell " << i << "," << j;
+      }
+    }
+  }
+}
 
 TEST(FillTest, SingleCompetitorScoresZeroAndWins) {
   Tabla t;
