@@ -244,6 +244,19 @@ std::string WriteErrorMessage(int reason) {
          kLineEnd;
 }
 
+// The one line of a write error, for the given reason, or for any reason
+// at all when that is 0.
+void ExpectWriteError(const std::string &err, int reason) {
+  if (reason != 0) {
+    EXPECT_EQ(err, WriteErrorMessage(reason));
+    return;
+  }
+  const std::string start = "feladat36: write error: ";
+  EXPECT_EQ(err.rfind(start, 0), 0u) << err;
+  EXPECT_GT(err.size(), start.size() + kLineEnd.size()) << err;
+  EXPECT_EQ(err.find(kLineEnd), err.size() - kLineEnd.size()) << err;
+}
+
 struct WriteErrorCase {
   const char *name;
   Stdout out;
@@ -267,16 +280,7 @@ TEST_P(WriteErrorTest, IsReportedOnStderrWithStatusOne) {
   const RunResult run = RunProgram(options);
   ASSERT_TRUE(run.finished) << Describe(run);
   EXPECT_EQ(run.exitCode, 1);
-  if (GetParam().reason != 0) {
-    EXPECT_EQ(run.err, WriteErrorMessage(GetParam().reason));
-  } else {
-    // One line: the message, a reason, the line end.
-    const std::string start = "feladat36: write error: ";
-    EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
-    EXPECT_GT(run.err.size(), start.size() + kLineEnd.size()) << run.err;
-    EXPECT_EQ(run.err.find(kLineEnd), run.err.size() - kLineEnd.size())
-        << run.err;
-  }
+  ExpectWriteError(run.err, GetParam().reason);
 }
 
 const WriteErrorCase kWriteErrors[] = {
@@ -294,21 +298,38 @@ const WriteErrorCase kWriteErrors[] = {
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteErrorTest,
                          testing::ValuesIn(kWriteErrors), CaseName());
 
-#ifndef _WIN32
-// Windows has no limit on the size of a file that a process may write.
-
 // Every report is as long: each listing line holds a tab per cell and a
 // digit per cell but the diagonal, the winner line its text and one digit,
-// and every line ends in LF.
-constexpr int kReportLength =
-    kCompetitors * (2 * kCompetitors - 1 + 1) + (11 + 1 + 1);
+// and every line ends in the platform's line end.
+const int kReportLength =
+    kCompetitors * (2 * kCompetitors - 1) +
+    static_cast<int>(kWinnerText.size()) + 1 +
+    (kCompetitors + 1) * static_cast<int>(kLineEnd.size());
 
+#ifdef _WIN32
+// Windows has no limit on the size of a file that a process may write: a
+// pipe whose reader leaves after so many bytes stands in for it. The pipe
+// holds one byte more, which the program cannot tell from one that was
+// read, so the cases stop one byte short of the report.
+const int kCuts = kReportLength - 1;
+const int kCutReason = 0;
+RunResult RunWithRoomFor(int bytes) {
+  RunOptions options;
+  options.out = Stdout::ReaderTakesSome;
+  options.outLimit = bytes;
+  return RunProgram(options);
+}
+#else
+// Writes past a limit on the file size fail with EFBIG.
+const int kCuts = kReportLength;
+const int kCutReason = EFBIG;
 RunResult RunWithRoomFor(int bytes) {
   RunOptions options;
   options.out = Stdout::Limited;
   options.outLimit = bytes;
   return RunProgram(options);
 }
+#endif
 
 // Room for every byte of the report but the last few: however little is
 // missing, the run must not pass for a good one.
@@ -319,12 +340,12 @@ TEST_P(CutShortTest, IsAWriteErrorWithStatusOne) {
   const RunResult run = RunWithRoomFor(room);
   ASSERT_TRUE(run.finished) << Describe(run);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, WriteErrorMessage(EFBIG));
+  ExpectWriteError(run.err, kCutReason);
   EXPECT_EQ(run.out.size(), static_cast<std::size_t>(room))
       << "what fitted was not all written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Room, CutShortTest, testing::Range(0, kReportLength));
+INSTANTIATE_TEST_SUITE_P(Room, CutShortTest, testing::Range(0, kCuts));
 
 TEST(CutShortTest, RoomForTheWholeReportIsAGoodRun) {
   const RunResult run = RunWithRoomFor(kReportLength);
@@ -332,7 +353,6 @@ TEST(CutShortTest, RoomForTheWholeReportIsAGoodRun) {
   ASSERT_TRUE(GoodRun(run, report));
   EXPECT_EQ(run.out.size(), static_cast<std::size_t>(kReportLength));
 }
-#endif
 
 #ifndef _WIN32
 // Sets a signal's handling for the life of the object, as whoever started

@@ -12,13 +12,16 @@ enum class Stdout {
   Closed,     // no standard output at all
   Limited,    // a captured file that may grow only to RunOptions::outLimit
   ReaderGone, // a pipe whose reader has gone before the program starts
+  // A pipe that holds one byte, whose reader takes RunOptions::outLimit
+  // bytes and then goes away (Windows only: a POSIX pipe holds pages).
+  ReaderTakesSome,
 };
 
 struct RunOptions {
   std::vector<std::string> args;
   std::string program; // empty: the program under test
   Stdout out = Stdout::Captured;
-  long outLimit = 0; // bytes, with Stdout::Limited
+  long outLimit = 0; // bytes, with Stdout::Limited and ReaderTakesSome
   // Standard input is an open pipe that never delivers a byte, rather
   // than an empty file.
   bool silentStdinPipe = false;

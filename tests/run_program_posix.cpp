@@ -227,6 +227,8 @@ RunResult RunProgram(const RunOptions &options) {
   case Stdout::Closed:
     streams.out = -1;
     break;
+  case Stdout::ReaderTakesSome:
+    throw std::logic_error("a POSIX pipe cannot be made to hold one byte");
   case Stdout::ReaderGone:
     gone = MakePipe();
     gone.read.Reset();

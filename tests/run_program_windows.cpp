@@ -1,5 +1,6 @@
 #include "run_program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -99,11 +100,11 @@ struct Pipe {
   Handle write;
 };
 
-Pipe MakePipe() {
+Pipe MakePipe(DWORD size = 0) {
   SECURITY_ATTRIBUTES inherit = Inheritable();
   HANDLE read = nullptr;
   HANDLE write = nullptr;
-  if (!CreatePipe(&read, &write, &inherit, 0)) {
+  if (!CreatePipe(&read, &write, &inherit, size)) {
     throw std::runtime_error(LastError("CreatePipe"));
   }
   return Pipe{Handle(read), Handle(write)};
@@ -171,6 +172,32 @@ Handle MakeJob() {
   return job;
 }
 
+// Takes up to limit bytes from the pipe as they come, while the process
+// runs and the deadline allows.
+std::string Take(HANDLE pipe, std::size_t limit, HANDLE process,
+                 std::chrono::steady_clock::time_point deadline) {
+  std::string taken;
+  while (taken.size() < limit && std::chrono::steady_clock::now() < deadline) {
+    DWORD ready = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &ready, nullptr)) {
+      break; // the writer is gone
+    }
+    if (ready == 0) {
+      WaitForSingleObject(process, 1);
+      continue;
+    }
+    char chunk[256];
+    const DWORD want = static_cast<DWORD>(
+        std::min<std::size_t>({ready, sizeof chunk, limit - taken.size()}));
+    DWORD got = 0;
+    if (!ReadFile(pipe, chunk, want, &got, nullptr) || got == 0) {
+      break;
+    }
+    taken.append(chunk, got);
+  }
+  return taken;
+}
+
 } // namespace
 
 RunResult RunProgram(const RunOptions &options) {
@@ -200,6 +227,12 @@ RunResult RunProgram(const RunOptions &options) {
   } else if (options.out == Stdout::ReaderGone) {
     gone = MakePipe();
     gone.read.Reset();
+    childOut = gone.write.Get();
+  } else if (options.out == Stdout::ReaderTakesSome) {
+    // A writer then waits until the reader has taken all but the byte that
+    // the pipe holds.
+    gone = MakePipe(1);
+    SetHandleInformation(gone.read.Get(), HANDLE_FLAG_INHERIT, 0);
     childOut = gone.write.Get();
   }
 
@@ -246,9 +279,21 @@ RunResult RunProgram(const RunOptions &options) {
     return result;
   }
   ResumeThread(thread.Get());
+  const auto deadline =
+      started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(options.deadlineSeconds));
+  std::string taken;
+  if (options.out == Stdout::ReaderTakesSome) {
+    gone.write.Reset();
+    taken = Take(gone.read.Get(), static_cast<std::size_t>(options.outLimit),
+                 process.Get(), deadline);
+    gone.read.Reset();
+  }
 
-  const DWORD deadlineMs = static_cast<DWORD>(options.deadlineSeconds * 1000);
-  switch (WaitForSingleObject(process.Get(), deadlineMs)) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  const DWORD leftMs = static_cast<DWORD>(std::max<long long>(left.count(), 0));
+  switch (WaitForSingleObject(process.Get(), leftMs)) {
   case WAIT_OBJECT_0: {
     DWORD code = 0;
     if (GetExitCodeProcess(process.Get(), &code)) {
@@ -270,7 +315,8 @@ RunResult RunProgram(const RunOptions &options) {
   result.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
           .count();
-  result.out = ReadAll(out.Get());
+  result.out =
+      options.out == Stdout::ReaderTakesSome ? taken : ReadAll(out.Get());
   result.err = ReadAll(err.Get());
   return result;
 }
