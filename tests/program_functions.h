@@ -9,3 +9,4 @@ void AdatokRandom(Tabla &t, int n);
 void TablaLista(Tabla &t);
 int Pontszam(int i, Tabla &t);
 int Feladat36(Tabla &t);
+int feladat36_main(); // main, renamed for the tests

@@ -92,4 +92,20 @@ TEST(ListingTest, FlushesAfterEveryLine) {
   EXPECT_EQ(out.flushes(), expected);
 }
 
+// The whole report, winner line included, reaches the stream one flushed
+// line at a time, not when the program exits: where the C runtime writes
+// through at once, as on Windows, only the flushes show that.
+TEST(ReportTest, FlushesEveryLineOfTheReport) {
+  CapturedCout out;
+  ASSERT_EQ(feladat36_main(), 0);
+  const std::string text = out.text();
+  ASSERT_EQ(out.flushes().size(), 8u) << text;
+  std::size_t end = 0;
+  for (const std::string &flushed : out.flushes()) {
+    end = text.find('\n', end) + 1;
+    EXPECT_EQ(flushed, text.substr(0, end));
+  }
+  EXPECT_EQ(end, text.size()) << "text after the last flush";
+}
+
 } // namespace
