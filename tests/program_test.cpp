@@ -311,25 +311,22 @@ const int kReportLength =
 // pipe whose reader leaves after so many bytes stands in for it. The pipe
 // holds one byte more, which the program cannot tell from one that was
 // read, so the cases stop one byte short of the report.
+const Stdout kCutOutput = Stdout::ReaderTakesSome;
 const int kCuts = kReportLength - 1;
 const int kCutReason = 0;
-RunResult RunWithRoomFor(int bytes) {
-  RunOptions options;
-  options.out = Stdout::ReaderTakesSome;
-  options.outLimit = bytes;
-  return RunProgram(options);
-}
 #else
 // Writes past a limit on the file size fail with EFBIG.
+const Stdout kCutOutput = Stdout::Limited;
 const int kCuts = kReportLength;
 const int kCutReason = EFBIG;
+#endif
+
 RunResult RunWithRoomFor(int bytes) {
   RunOptions options;
-  options.out = Stdout::Limited;
+  options.out = kCutOutput;
   options.outLimit = bytes;
   return RunProgram(options);
 }
-#endif
 
 // Room for every byte of the report but the last few: however little is
 // missing, the run must not pass for a good one.
