@@ -4,34 +4,27 @@ cmake_minimum_required(VERSION 3.25)
 # declares the oldest Windows it runs on, Vista (6.0), as both its subsystem
 # and its operating-system version; and that reads the clock through the
 # 64-bit _time64, not the 32-bit time that ends in 2038.
-execute_process(COMMAND ${OBJDUMP} -p ${EXE}
-  OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "${OBJDUMP} -p ${EXE} failed")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/objdump.cmake)
+objdump(-p ${EXE} headers)
 
-if(NOT headers MATCHES "Magic[ \t]+010b[ \t]+\\(PE32\\)")
-  message(FATAL_ERROR "not a 32-bit PE32 executable")
-endif()
-if(NOT headers MATCHES "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)")
-  message(FATAL_ERROR "not a console program")
-endif()
+expect_match("${headers}" "Magic[ \t]+010b[ \t]+\\(PE32\\)"
+  "not a 32-bit PE32 executable")
+expect_match("${headers}" "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)"
+  "not a console program")
 
 # Both version fields of the header name Vista.
 foreach(field IN ITEMS Subsystem OSystem)
-  if(NOT headers MATCHES "Major${field}Version[ \t]+6[\r\n]" OR
-     NOT headers MATCHES "Minor${field}Version[ \t]+0[\r\n]")
-    message(FATAL_ERROR "its ${field} version is not Windows Vista (6.0)")
-  endif()
+  expect_match("${headers}" "Major${field}Version[ \t]+6[\r\n]"
+    "its ${field} version is not Windows Vista (6.0)")
+  expect_match("${headers}" "Minor${field}Version[ \t]+0[\r\n]"
+    "its ${field} version is not Windows Vista (6.0)")
 endforeach()
 
 # Imported functions are listed as: address, hint, name.
-if(NOT headers MATCHES "[0-9]+[ \t]+_time64[\r\n]")
-  message(FATAL_ERROR "does not read the clock through _time64")
-endif()
-if(headers MATCHES "[0-9]+[ \t]+(_time32|time)[\r\n]")
-  message(FATAL_ERROR "reads the clock through the 32-bit ${CMAKE_MATCH_1}")
-endif()
+expect_match("${headers}" "[0-9]+[ \t]+_time64[\r\n]"
+  "does not read the clock through _time64")
+expect_no_match("${headers}" "[0-9]+[ \t]+(_time32|time)[\r\n]"
+  "reads the clock through the 32-bit _time32 or time")
 
 set(system_dlls kernel32.dll msvcrt.dll user32.dll advapi32.dll)
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")
