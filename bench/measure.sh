@@ -5,9 +5,11 @@
 # than once per line, 8 times. These are counts, not times, so they hold on
 # a busy machine.
 # Needs valgrind and strace; takes a build folder, the default preset's by
-# default. Sanitizer builds cannot be counted: valgrind does not run them.
+# default, and the program to measure, that folder's feladat36 by default.
+# Sanitizer builds cannot be counted: valgrind does not run them.
 set -euo pipefail
 build=${1:-$(dirname "$0")/../build/default}
+measured=${2:-$build/feladat36}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -19,7 +21,7 @@ fail() {
 for tool in valgrind strace; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
-for program in "$build/feladat36" "$build/bench/empty_iostream"; do
+for program in "$measured" "$build/bench/empty_iostream"; do
   [[ -x $program ]] || fail "no $program: build the project first"
 done
 
@@ -37,15 +39,15 @@ count() {
   echo "$collected"
 }
 
-program=$(count "$build/feladat36")
+program=$(count "$measured")
 empty=$(count "$build/bench/empty_iostream")
-echo "feladat36:      $program instructions"
+echo "program:        $program instructions"
 echo "empty_iostream: $empty instructions"
 awk -v p="$program" -v e="$empty" \
   'BEGIN { printf "difference:     %+.2f%%\n", (p - e) * 100 / e }'
 
-strace -f -e trace=write -o "$scratch/trace" "$build/feladat36" >/dev/null ||
-  fail "strace $build/feladat36 failed"
+strace -f -e trace=write -o "$scratch/trace" "$measured" >/dev/null ||
+  fail "strace $measured failed"
 writes=$(grep -c '^[0-9]* *write(1,' "$scratch/trace" || true)
 echo "writes to stdout: $writes"
 
