@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 # shows; give each component exactly the licenses its linked parts are
 # under; name on a license's "Files:" line, where it has one, exactly the
 # parts linked under it; and unless each license text in NOTICES is the one
-# in the Debian copyright file of the package it names, under DOC_DIR.
+# in the Debian copyright file of the package it names, under DOC_DIR, or,
+# copied from a source file's header, holds that license's sentence below.
 # Objects of the project's own, under BUILD_DIR, are not third-party.
 
 # What each linked archive member or object belongs to, and the license
