@@ -1,9 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the notices shipped with the .exe name exactly the
 # third-party components that the linker put into it, as its link map MAP
-# shows; give each component exactly the licenses its linked parts are
+# shows; give each component exactly the licenses its linked objects are
 # under; name on a license's "Files:" line, where it has one, exactly the
-# parts linked under it; and unless each license text in NOTICES is the one
+# objects linked under it; and unless each license text in NOTICES is the one
 # in the Debian copyright file of the package it names, under DOC_DIR, or,
 # copied from a source file's header, holds that license's sentence below.
 # Objects of the project's own, under BUILD_DIR, are not third-party.

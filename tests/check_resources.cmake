@@ -128,7 +128,7 @@ set(major ${CMAKE_MATCH_1})
 set(minor ${CMAKE_MATCH_2})
 set(patch ${CMAKE_MATCH_3})
 
-# RT_VERSION: the fixed part holds the file and product versions as numbers,
+# RT_VERSION: the fixed block holds the file and product versions as numbers,
 # after its signature 0xFEEF04BD and its own version 1.0.
 resource(16 "version resource" version)
 dword(${major} ${minor} high)
@@ -176,7 +176,7 @@ foreach(index RANGE ${last})
   string(APPEND manifest "${char}")
 endforeach()
 
-set(manifest_parts
+set(manifest_checks
   "assemblyIdentity[^>]* name=\"feladat36\"|is not named feladat36"
   "assemblyIdentity[^>]* version=\"${major}\\.${minor}\\.${patch}\\.0\"|is not of version ${VERSION}.0"
   "assemblyIdentity[^>]* processorArchitecture=\"x86\"|is not for x86"
@@ -186,11 +186,11 @@ set(manifest_parts
   "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>|does not name Windows 8"
   "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>|does not name Windows 8.1"
   "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>|does not name Windows 10 and 11")
-foreach(part IN LISTS manifest_parts)
-  string(FIND "${part}" "|" bar)
-  string(SUBSTRING "${part}" 0 ${bar} pattern)
+foreach(check IN LISTS manifest_checks)
+  string(FIND "${check}" "|" bar)
+  string(SUBSTRING "${check}" 0 ${bar} pattern)
   math(EXPR bar "${bar} + 1")
-  string(SUBSTRING "${part}" ${bar} -1 why)
+  string(SUBSTRING "${check}" ${bar} -1 why)
   expect_match("${manifest}" "${pattern}" "the manifest ${why}")
 endforeach()
 message(STATUS "manifest:\n${manifest}")
