@@ -4,9 +4,20 @@
 find_program(WINE_PROGRAM wine REQUIRED)
 find_program(WINESERVER_PROGRAM wineserver REQUIRED)
 set(WINE_TEST_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-# No prompts to install Mono or Gecko, which no test needs.
+# No prompts to install Mono or Gecko, which no test needs, and no menu
+# builder: it would write menus, desktop files and MIME types for the
+# prefix's programs. Wine's own files, whatever it writes for the user, go
+# to a home inside the build folder, so the user's home is never touched.
+set(WINE_TEST_HOME ${CMAKE_BINARY_DIR}/wine-home)
+file(MAKE_DIRECTORY ${WINE_TEST_HOME})
 set(wine_environment
-  WINEPREFIX=${WINE_TEST_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+  WINEPREFIX=${WINE_TEST_PREFIX} WINEDEBUG=-all
+  WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
+  HOME=${WINE_TEST_HOME}
+  XDG_CONFIG_HOME=${WINE_TEST_HOME}/.config
+  XDG_DATA_HOME=${WINE_TEST_HOME}/.local/share
+  XDG_CACHE_HOME=${WINE_TEST_HOME}/.cache
+  XDG_STATE_HOME=${WINE_TEST_HOME}/.local/state)
 set_target_properties(feladat36_tests PROPERTIES CROSSCOMPILING_EMULATOR
   "${CMAKE_COMMAND};-E;env;${wine_environment};${WINE_PROGRAM}")
 
