@@ -454,24 +454,11 @@ TEST_P(RunnerStatusTest, IsReportedExactly) {
   EXPECT_EQ(run.signal, c.signal) << Describe(run);
 }
 
-#ifdef _WIN32
-// cmd's own exit takes any 32-bit code, such as that of a crash.
 StatusCase Exiting(const char *name, const char *code, int exitCode) {
-  return {name, "cmd.exe", {"/c", std::string("exit ") + code}, exitCode, 0};
+  return {name, EXIT_WITH, {code}, exitCode, 0};
 }
 
-const StatusCase kStatuses[] = {
-    Exiting("Zero", "0", 0),
-    Exiting("One", "1", 1),
-    Exiting("Two", "2", 2),
-    Exiting("TwoFiftyFive", "255", 255),
-    Exiting("AccessViolation", "-1073741819", static_cast<int>(0xC0000005u)),
-};
-#else
-StatusCase Exiting(const char *name, const char *code, int exitCode) {
-  return {name, "/bin/sh", {"-c", std::string("exit ") + code}, exitCode, 0};
-}
-
+#ifndef _WIN32
 StatusCase Killed(const char *name, const char *signal, int number) {
   return {name,
           "/bin/sh",
@@ -479,16 +466,21 @@ StatusCase Killed(const char *name, const char *signal, int number) {
           -1,
           number};
 }
+#endif
 
 const StatusCase kStatuses[] = {
     Exiting("Zero", "0", 0),
     Exiting("One", "1", 1),
     Exiting("Two", "2", 2),
     Exiting("TwoFiftyFive", "255", 255),
+#ifdef _WIN32
+    // A crash's code, which does not fit in a byte.
+    Exiting("AccessViolation", "0xC0000005", static_cast<int>(0xC0000005u)),
+#else
     Killed("Terminated", "TERM", SIGTERM),
     Killed("Killed", "KILL", SIGKILL),
-};
 #endif
+};
 
 INSTANTIATE_TEST_SUITE_P(Endings, RunnerStatusTest,
                          testing::ValuesIn(kStatuses), CaseName());
