@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <ostream>
 #include <thread>
 
 constexpr int kSecondAttempts = 5;
@@ -60,3 +61,6 @@ inline const char *HalfName(Half half) {
   return half == Half::First ? "FirstHalf"
                              : (half == Half::Second ? "SecondHalf" : "Any");
 }
+
+// For GoogleTest's messages about a case that takes a half.
+inline void PrintTo(Half half, std::ostream *os) { *os << HalfName(half); }
