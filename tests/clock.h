@@ -3,8 +3,11 @@
 // whole of the next second even on a slow machine.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <ctime>
+#include <ostream>
 #include <thread>
 
 constexpr int kSecondAttempts = 5;
@@ -21,26 +24,43 @@ inline void WaitForNextSecond() {
 // two apart every time, not by chance.
 enum class Half { Any, First, Second };
 
+inline long MillisecondOfTheSecond() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count() %
+      1000);
+}
+
 // Waits until the clock is early in the given half of a second, well clear
 // of its edges, where a coarser clock could still show the second before.
-inline void WaitForHalf(Half half) {
+// Fails unless the clock then reads within that half: a wait that ended
+// anywhere else would leave the replays in each half testing one of them.
+inline testing::AssertionResult WaitForHalf(Half half) {
   if (half == Half::Any) {
-    return;
+    return testing::AssertionSuccess();
   }
   const long from = half == Half::First ? 50 : 550;
   while (true) {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const long ms = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now).count() %
-        1000);
+    const long ms = MillisecondOfTheSecond();
     if (ms >= from && ms < from + 250) {
-      return;
+      break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  const long reached = MillisecondOfTheSecond();
+  const long start = half == Half::First ? 0 : 500;
+  if (reached < start || reached >= start + 500) {
+    return testing::AssertionFailure()
+           << "waited for the " << (half == Half::First ? "first" : "second")
+           << " half of a second, but the clock reads millisecond " << reached;
+  }
+  return testing::AssertionSuccess();
 }
 
 inline const char *HalfName(Half half) {
   return half == Half::First ? "FirstHalf"
                              : (half == Half::Second ? "SecondHalf" : "Any");
 }
+
+// For GoogleTest's messages about a case that takes a half.
+inline void PrintTo(Half half, std::ostream *os) { *os << HalfName(half); }

@@ -141,7 +141,10 @@ testing::AssertionResult RunWithinOneSecond(const std::vector<RunOptions> &all,
     if (attempt > 0) {
       WaitForNextSecond();
     }
-    WaitForHalf(half);
+    const testing::AssertionResult reached = WaitForHalf(half);
+    if (!reached) {
+      return reached;
+    }
     runs.clear();
     const std::time_t before = std::time(nullptr);
     for (const RunOptions &options : all) {
@@ -261,6 +264,7 @@ struct WriteErrorCase {
   const char *name;
   Stdout out;
   int reason; // 0: whichever reason the C runtime gives
+  bool sigpipeIgnored = false;
 };
 
 void PrintTo(const WriteErrorCase &c, std::ostream *os) { *os << c.name; }
@@ -277,9 +281,10 @@ TEST_P(WriteErrorTest, IsReportedOnStderrWithStatusOne) {
   }
   RunOptions options;
   options.out = GetParam().out;
+  options.sigpipeIgnored = GetParam().sigpipeIgnored;
   const RunResult run = RunProgram(options);
   ASSERT_TRUE(run.finished) << Describe(run);
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 1) << Describe(run);
   ExpectWriteError(run.err, GetParam().reason);
 }
 
@@ -291,6 +296,9 @@ const WriteErrorCase kWriteErrors[] = {
 #else
     // Windows has no device that is always full.
     {"DiskFull", Stdout::Full, ENOSPC},
+    // Started with SIGPIPE ignored, the program outlives a reader that has
+    // gone, and must say so instead of passing for a good run.
+    {"ReaderGoneSigpipeIgnored", Stdout::ReaderGone, EPIPE, true},
 #endif
     {"Closed", Stdout::Closed, EBADF},
 };
@@ -421,6 +429,62 @@ TEST(RunProgramTest, DeadlineEndsWhatTheProgramStarted) {
 }
 #endif
 
+// The runner must give back the status exactly as the program ended, or a
+// test could not tell one failure from another.
+struct StatusCase {
+  const char *name;
+  std::string program;
+  std::vector<std::string> args;
+  int exitCode; // -1: ended by a signal
+  int signal;
+};
+
+void PrintTo(const StatusCase &c, std::ostream *os) { *os << c.name; }
+
+class RunnerStatusTest : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(RunnerStatusTest, IsReportedExactly) {
+  const StatusCase &c = GetParam();
+  RunOptions options;
+  options.program = c.program;
+  options.args = c.args;
+  const RunResult run = RunProgram(options);
+  ASSERT_TRUE(run.finished) << Describe(run);
+  EXPECT_EQ(run.exitCode, c.exitCode) << Describe(run);
+  EXPECT_EQ(run.signal, c.signal) << Describe(run);
+}
+
+StatusCase Exiting(const char *name, const char *code, int exitCode) {
+  return {name, EXIT_WITH, {code}, exitCode, 0};
+}
+
+#ifndef _WIN32
+StatusCase Killed(const char *name, const char *signal, int number) {
+  return {name,
+          "/bin/sh",
+          {"-c", std::string("kill -") + signal + " $$"},
+          -1,
+          number};
+}
+#endif
+
+const StatusCase kStatuses[] = {
+    Exiting("Zero", "0", 0),
+    Exiting("One", "1", 1),
+    Exiting("Two", "2", 2),
+    Exiting("TwoFiftyFive", "255", 255),
+#ifdef _WIN32
+    // A crash's code, which does not fit in a byte.
+    Exiting("AccessViolation", "0xC0000005", static_cast<int>(0xC0000005u)),
+#else
+    Killed("Terminated", "TERM", SIGTERM),
+    Killed("Killed", "KILL", SIGKILL),
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, RunnerStatusTest,
+                         testing::ValuesIn(kStatuses), CaseName());
+
 TEST(RunProgramTest, SaysWhyAProgramCannotBeStarted) {
   RunOptions options;
   options.program = "no-such-folder/feladat36";
@@ -450,6 +514,7 @@ std::string GoodReportText() {
 struct BadOutputCase {
   const char *name;
   std::string out;
+  std::string err = "";
 };
 
 void PrintTo(const BadOutputCase &c, std::ostream *os) { *os << c.name; }
@@ -469,6 +534,7 @@ TEST_P(BadOutputTest, FailsTheCheck) {
   run.finished = true;
   run.exitCode = 0;
   run.out = GetParam().out;
+  run.err = GetParam().err;
   Report report;
   EXPECT_FALSE(GoodRun(run, report));
 }
@@ -491,7 +557,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Replaced(kGood, "\t" + kLineEnd, "\tx" + kLineEnd)},
         BadOutputCase{"WinnerSeven", Replaced(kGood, ": 2", ": 7")},
         BadOutputCase{"WinnerNotANumber", Replaced(kGood, ": 2", ": x")},
-        BadOutputCase{"WrongWinner", Replaced(kGood, ": 2", ": 0")}),
+        BadOutputCase{"WrongWinner", Replaced(kGood, ": 2", ": 0")},
+        BadOutputCase{"GoodReportWithStderr", kGood,
+                      "feladat36: something went wrong" + kLineEnd}),
     CaseName());
 
 TEST(BadOutputTest, GoodReportPassesTheCheck) {

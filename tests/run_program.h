@@ -1,8 +1,7 @@
-// Runs a program, the built one unless told otherwise, as a separate
+// Runs a program, the one under test unless told otherwise, as a separate
 // process and collects what it did.
 #pragma once
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,9 @@ struct RunOptions {
   // Standard input is an open pipe that never delivers a byte, rather
   // than an empty file.
   bool silentStdinPipe = false;
+  // The program starts with SIGPIPE ignored, as a parent that ignores it
+  // would start it, rather than at its default (POSIX only).
+  bool sigpipeIgnored = false;
   // Past it the program, and whatever it started, is ended.
   double deadlineSeconds = 20;
 };
@@ -45,11 +47,15 @@ struct RunResult {
 // be had; reports in the result whatever concerns the program itself.
 RunResult RunProgram(const RunOptions &options);
 
-// The built program, or the copy that FELADAT36_UNDER_TEST names, such as
-// one installed from the package.
+// The built program, or the one the build was configured to test, such as
+// a copy installed from the package. It is fixed when the tests are built,
+// so that a run can never fall back to another program.
 inline std::string ProgramUnderTest() {
-  const char *path = std::getenv("FELADAT36_UNDER_TEST");
-  return path != nullptr && *path != '\0' ? path : FELADAT36_EXE;
+#ifdef FELADAT36_PROGRAM_UNDER_TEST
+  return FELADAT36_PROGRAM_UNDER_TEST;
+#else
+  return FELADAT36_EXE;
+#endif
 }
 
 // How a run ended, in words, for a failure message.

@@ -136,13 +136,15 @@ struct ChildStreams {
 
 // Between fork and exec. However the test binary was started, the program
 // starts with the signals it acts on at their defaults and none blocked,
-// in a process group of its own that the deadline can end whole.
+// in a process group of its own that the deadline can end whole. Only
+// SIGPIPE may be asked to stay ignored.
 [[noreturn]] void StartChild(const RunOptions &options,
                              const ChildStreams &streams, char *const argv[]) {
   const int defaults[] = {SIGPIPE, SIGCHLD, SIGXFSZ, SIGHUP,
                           SIGINT,  SIGQUIT, SIGTERM};
   for (const int s : defaults) {
-    if (signal(s, SIG_DFL) == SIG_ERR) {
+    const bool ignored = s == SIGPIPE && options.sigpipeIgnored;
+    if (signal(s, ignored ? SIG_IGN : SIG_DFL) == SIG_ERR) {
       Fail(streams.status, "signal");
     }
   }

@@ -205,6 +205,9 @@ RunResult RunProgram(const RunOptions &options) {
     throw std::logic_error("Windows has no always full device, and no limit "
                            "on the size of a file a process may write");
   }
+  if (options.sigpipeIgnored) {
+    throw std::logic_error("Windows has no SIGPIPE");
+  }
   Handle out = ScratchFile();
   Handle err = ScratchFile();
   Pipe stdinPipe;

@@ -27,7 +27,11 @@ Fill FillWithinOneSecond(int n, Half half = Half::Any) {
     if (attempt > 0) {
       WaitForNextSecond();
     }
-    WaitForHalf(half);
+    const testing::AssertionResult reached = WaitForHalf(half);
+    if (!reached) {
+      ADD_FAILURE() << reached.message();
+      return {};
+    }
     Fill fill{};
     const std::time_t before = std::time(nullptr);
     AdatokRandom(fill.table, n);
@@ -133,6 +137,34 @@ TEST(FillTest, RefillKeepsTheDiagonal) {
       }
     }
   }
+}
+
+// A table filled for fewer competitors than it had is cut down to n by n,
+// so that no score counts a cell of a competitor who is no longer there.
+TEST(FillTest, RefillForFewerCompetitorsGivesAnNByNTable) {
+  Tabla t;
+  AdatokRandom(t, 7);
+  AdatokRandom(t, 3);
+  ASSERT_EQ(t.size(), 3u);
+  int expectedWinner = 0;
+  int highest = -1;
+  for (int i = 0; i < 3; i++) {
+    ASSERT_EQ(t[i].size(), 3u) << "row " << i;
+    int sum = 0;
+    for (int j = 0; j < 3; j++) {
+      if (j != i) {
+        EXPECT_GE(t[i][j], 0) << "cell " << i << "," << j;
+        EXPECT_LE(t[i][j], 2) << "cell " << i << "," << j;
+        sum += t[i][j];
+      }
+    }
+    EXPECT_EQ(Pontszam(i, t), sum) << "row " << i;
+    if (sum > highest) {
+      highest = sum;
+      expectedWinner = i;
+    }
+  }
+  EXPECT_EQ(Feladat36(t), expectedWinner);
 }
 
 TEST(FillTest, SingleCompetitorScoresZeroAndWins) {
