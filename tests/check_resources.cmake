@@ -102,6 +102,16 @@ function(utf16 text out)
   set(${out} "${digits}" PARENT_SCOPE)
 endfunction()
 
+# The two parts of "BEFORE|AFTER", split at the first bar.
+function(split_at_bar text before after)
+  string(FIND "${text}" "|" bar)
+  string(SUBSTRING "${text}" 0 ${bar} first)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${text}" ${bar} -1 rest)
+  set(${before} "${first}" PARENT_SCOPE)
+  set(${after} "${rest}" PARENT_SCOPE)
+endfunction()
+
 # The hex digits of a 32-bit number HIGH << 16 | LOW, little-endian.
 function(dword high low out)
   set(digits "")
@@ -151,10 +161,7 @@ set(strings
   "ProductName|feladat36"
   "ProductVersion|${VERSION}")
 foreach(pair IN LISTS strings)
-  string(FIND "${pair}" "|" bar)
-  string(SUBSTRING "${pair}" 0 ${bar} name)
-  math(EXPR bar "${bar} + 1")
-  string(SUBSTRING "${pair}" ${bar} -1 value)
+  split_at_bar("${pair}" name value)
   utf16("${name}" name_digits)
   utf16("${value}" value_digits)
   if(NOT version MATCHES "${name_digits}0000(0000)?${value_digits}0000")
@@ -187,10 +194,7 @@ set(manifest_checks
   "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>|does not name Windows 8.1"
   "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>|does not name Windows 10 and 11")
 foreach(check IN LISTS manifest_checks)
-  string(FIND "${check}" "|" bar)
-  string(SUBSTRING "${check}" 0 ${bar} pattern)
-  math(EXPR bar "${bar} + 1")
-  string(SUBSTRING "${check}" ${bar} -1 why)
+  split_at_bar("${check}" pattern why)
   expect_match("${manifest}" "${pattern}" "the manifest ${why}")
 endforeach()
 message(STATUS "manifest:\n${manifest}")
