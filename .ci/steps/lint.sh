@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The formatting of the C++ files and of debian/, shellcheck on every shell
+# script, and a changelog entry that is not dated after its commit.
+# packages: clang-format shellcheck devscripts dpkg-dev git
+# limit: 300
+set -euo pipefail
+# shellcheck source=.ci/lib.sh
+source .ci/lib.sh
+
+echo "clang-format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+echo "shellcheck"
+# A shell script by its name or by the interpreter its first line names.
+scripts=()
+while IFS= read -r -d '' file; do
+  if [[ $file == *.sh ]] || head -n 1 "$file" | grep -Eq '^#!.*[/ ](ba|da)?sh$'; then
+    scripts+=("$file")
+  fi
+done < <(git ls-files -z)
+printf '  %s\n' "${scripts[@]}"
+shellcheck --external-sources "${scripts[@]}"
+
+# The release time is the top changelog entry's date, which must not lie
+# after the commit that wrote it: files newer than the release time would
+# keep their own times in the package.
+echo "changelog date"
+changelog_time=$(dpkg-parsechangelog -STimestamp)
+commit_time=$(git log -1 --format=%ct -- debian/changelog)
+((changelog_time <= commit_time)) ||
+  fail "the top changelog entry is dated $(date -u -d "@$changelog_time")," \
+    "after its commit of $(date -u -d "@$commit_time")"
