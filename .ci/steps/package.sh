@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The Debian package as the README makes it, its tests included; lintian at
+# every level down to pedantic, shown to fail packages with a tag of each
+# level; the stack protector; every file at the release time; the manual
+# page's version; and the hardened build's cost.
+# packages: build-essential debhelper cmake libgtest-dev dpkg-dev lintian devscripts valgrind strace git
+# makes: deb
+# limit: 1200
+set -euo pipefail
+# shellcheck source=.ci/lib.sh
+source .ci/lib.sh
+
+version=$(project_version)
+architecture=$(dpkg --print-architecture)
+# dpkg-buildpackage writes beside the tree: a clone of the step's own.
+out=$CI_SCRATCH/deb
+git clone -q . "$out/feladat36"
+(cd "$out/feladat36" && dpkg-buildpackage -us -uc)
+deb=$out/feladat36_${version}_$architecture.deb
+
+# Every tag lintian knows, down to pedantic, fails the package.
+lint() {
+  lintian -I -E --pedantic --fail-on error,warning,info,pedantic "$@"
+}
+lint "$out/feladat36_${version}_$architecture.changes"
+# Packages it must reject: one with a warning tag (a folder writable by its
+# group), one with only an info tag (no md5sums), and one with only a
+# pedantic tag (a folder named like its parent).
+fixture() {
+  dpkg-deb -R "$deb" "$CI_SCRATCH/$1"
+  (cd "$CI_SCRATCH/$1" && eval "$2")
+  dpkg-deb --root-owner-group -b "$CI_SCRATCH/$1" "$CI_SCRATCH/$1.deb" >/dev/null
+}
+fixture lint-warning 'chmod 0775 usr/share/doc'
+fixture lint-info 'rm DEBIAN/md5sums'
+fixture lint-pedantic 'notes=usr/share/doc/feladat36/feladat36/notes &&
+  mkdir "${notes%/*}" && echo notes >"$notes" && md5sum "$notes" >>DEBIAN/md5sums'
+must_fail "lintian on a package with a warning tag" "non-standard-dir-perm" \
+  lint "$CI_SCRATCH/lint-warning.deb"
+must_fail "lintian on a package with only an info tag" \
+  "no-md5sums-control-file" lint "$CI_SCRATCH/lint-info.deb"
+must_fail "lintian on a package with only a pedantic tag" \
+  "repeated-path-segment" lint "$CI_SCRATCH/lint-pedantic.deb"
+
+# lintian checks PIE, RELRO and BIND_NOW; the stack protector is
+# hardening-check's.
+dpkg-deb -x "$deb" "$CI_SCRATCH/root"
+hardening-check --nopie --norelro --nobindnow --nofortify --nocfprotection \
+  "$CI_SCRATCH/root/usr/bin/feladat36"
+
+release_time=$(dpkg-parsechangelog -STimestamp)
+deb_times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar tv --full-time |
+  awk '{ print $4 " " $5 }' | sort -u)
+[[ $deb_times == "$(date -u -d "@$release_time" '+%Y-%m-%d %H:%M:%S')" ]] ||
+  fail "the Debian package's times are $deb_times, not the release time"
+zgrep -q "^\.TH .*\"feladat36 $version\"" \
+  "$CI_SCRATCH/root/usr/share/man/man1/feladat36.1.gz" ||
+  fail "the man page does not carry version $version"
+
+# The hardened build stays within the cost bound.
+bench/measure.sh "$out/feladat36/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)"
+
+mkdir "$CI_ARTIFACTS/deb"
+find "$out" -maxdepth 1 -type f -exec cp -t "$CI_ARTIFACTS/deb" {} +

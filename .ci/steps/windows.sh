@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The Windows workflow: the .exe cross-built, its tests under Wine and the
+# zip, in an empty home folder that must stay empty and beside a Wine
+# program of the user's that must live through it; the zip's entries and
+# times; and a build folder first configured without MinGW-w64 giving a
+# fresh folder's zip.
+# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 strip-nondeterminism dpkg-dev unzip
+# makes: zip
+# limit: 1800
+set -euo pipefail
+# shellcheck source=.ci/lib.sh
+source .ci/lib.sh
+
+version=$(project_version)
+zip_name=feladat36-$version-win32.zip
+export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+
+# A Wine program of the user's, in the user's own prefix: a command prompt
+# reading from a pipe that this step holds. Its PID is known, and it shows
+# it is alive by the files it is told to write.
+user_prefix=$CI_SCRATCH/user-wine
+user_log=$CI_SCRATCH/user-wine.log
+mkfifo "$CI_SCRATCH/user-wine.in"
+WINEPREFIX=$user_prefix wine cmd <"$CI_SCRATCH/user-wine.in" >"$user_log" 2>&1 &
+user_program=$!
+exec 3>"$CI_SCRATCH/user-wine.in"
+end_user_program() {
+  exec 3>&-
+  kill "$user_program" 2>/dev/null || true
+  wait "$user_program" 2>/dev/null || true
+  WINEPREFIX=$user_prefix wineserver -k 2>/dev/null || true
+}
+trap end_user_program EXIT
+user_answers() {
+  # Wine's drive Z: is the root folder.
+  local file=$CI_SCRATCH/user-wine-$1.txt
+  echo "echo $1> Z:${file//\//\\}" >&3
+  for _ in $(seq 180); do
+    [[ -s $file ]] && return 0
+    kill -0 "$user_program" 2>/dev/null || break
+    sleep 1
+  done
+  cat "$user_log" >&2
+  return 1
+}
+user_answers started || fail "could not start a Wine program in a prefix of the user's"
+
+# The Windows tests leave nothing in the home folder: an empty one stays so.
+# The check is shown to see a file written through the same settings.
+home=$CI_SCRATCH/windows-home
+mkdir "$home"
+in_home=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME
+  -u XDG_STATE_HOME HOME="$home")
+home_left_empty() {
+  local left
+  left=$(cd "$home" && find . -mindepth 1)
+  [[ -z $left ]] || fail "the Windows tests left in the home folder: $left"
+}
+# shellcheck disable=SC2016
+"${in_home[@]}" sh -c 'echo canary >"$HOME/canary"'
+must_fail "the home folder's check on a canary" "./canary" home_left_empty
+rm "$home/canary"
+"${in_home[@]}" cmake --workflow --preset windows-i686
+home_left_empty
+if ! kill -0 "$user_program" 2>/dev/null || ! user_answers alive; then
+  fail "the Windows tests ended a Wine program of the user's"
+fi
+echo exit >&3
+for _ in $(seq 60); do
+  kill -0 "$user_program" 2>/dev/null || break
+  sleep 1
+done
+
+# A build folder first configured while MinGW-w64 was missing gives, once
+# it is there, the zip of a fresh folder.
+cmake -DSCRATCH="$CI_SCRATCH/stale-folder" -P tests/check_stale_folder.cmake
+
+zip=build/windows-i686/$zip_name
+# Every entry carries the release time.
+release_time=$(dpkg-parsechangelog -STimestamp)
+zip_times=$(TZ=UTC zipinfo -T "$zip" | awk '$1 ~ /^-/ { print $7 }' | sort -u)
+[[ $zip_times == "$(date -u -d "@$release_time" +%Y%m%d.%H%M%S)" ]] ||
+  fail "the zip's times are $zip_times, not the release time"
+entries=$(zipinfo -1 "$zip" | LC_ALL=C sort)
+[[ $entries == $'LICENSE.txt\nREADME.txt\nTHIRD-PARTY-NOTICES.txt\nfeladat36.exe' ]] ||
+  fail "unexpected zip contents: $entries"
+
+mkdir "$CI_ARTIFACTS/zip"
+cp "$zip" "$CI_ARTIFACTS/zip/"
