@@ -32,7 +32,7 @@ git clone -q . "$CI_SCRATCH/source"
 build_twice "$CI_SCRATCH/rt-tarball" -s "$CI_SCRATCH/source" \
   "cmake --preset default -DBUILD_TESTING=OFF && cmake --build build/default --target dist" \
   "build/default/feladat36-$version.tar.gz"
-cmp "$CI_SCRATCH/rt-tarball/control/feladat36-$version.tar.gz" \
+cmp "$CI_SCRATCH/rt-tarball/control/source-root/build/default/feladat36-$version.tar.gz" \
   "$CI_ARTIFACTS/tarball/feladat36-$version.tar.gz" ||
   fail "reprotest's tarball is not the tarball step's"
 
