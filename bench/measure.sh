@@ -6,6 +6,7 @@
 # a busy machine.
 # Needs valgrind and strace; takes a build folder, the default preset's by
 # default, and the program to measure, that folder's feladat36 by default.
+# The programs it compares with it builds in that folder.
 # Sanitizer builds cannot be counted: valgrind does not run them.
 set -euo pipefail
 build=${1:-$(dirname "$0")/../build/default}
@@ -21,9 +22,11 @@ fail() {
 for tool in valgrind strace; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
-for program in "$measured" "$build/bench/empty_iostream"; do
-  [[ -x $program ]] || fail "no $program: build the project first"
-done
+# The empty program, and the costly one that shows the gate closing, are
+# built here, in the program's own build folder and so with its settings.
+cmake --build "$build" --target empty_iostream costly >&2 ||
+  fail "cannot build the programs to compare with in $build"
+[[ -x $measured ]] || fail "no $measured: build the project first"
 
 count() {
   local status=0

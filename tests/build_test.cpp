@@ -4,16 +4,31 @@
 
 namespace {
 
-// The configurations that CMake builds with assertions off; the tests of a
-// debug build, or of one with no build type, must see them on, or their
-// code would go untested.
+// Whether each configuration compiles with NDEBUG, and so without
+// assertions. CMake adds -DNDEBUG for its three release configurations
+// only. None, which Debian's dh passes, and an empty build type get no
+// flags of CMake's own, only the builder's CXXFLAGS, and dpkg-buildflags
+// gives none that sets NDEBUG: their tests must see assertions on, like a
+// debug build's, or the code they cover would go untested.
+struct NdebugCase {
+  const char *config;
+  bool ndebug;
+};
+
+constexpr NdebugCase kNdebugCases[] = {
+    {"Release", true}, {"RelWithDebInfo", true}, {"MinSizeRel", true},
+    {"Debug", false},  {"None", false},          {"", false},
+};
+
 TEST(BuildTest, NdebugIsSetExactlyInTheReleaseConfigurations) {
   const std::string config = FELADAT36_CONFIG;
-  bool expected = false;
-  if (config == "Release" || config == "RelWithDebInfo" ||
-      config == "MinSizeRel") {
-    expected = true;
-  } else if (config != "Debug" && !config.empty()) {
+  const NdebugCase *rule = nullptr;
+  for (const NdebugCase &c : kNdebugCases) {
+    if (config == c.config) {
+      rule = &c;
+    }
+  }
+  if (rule == nullptr) {
     GTEST_SKIP() << "no rule for configuration " << config;
   }
 #ifdef NDEBUG
@@ -21,7 +36,7 @@ TEST(BuildTest, NdebugIsSetExactlyInTheReleaseConfigurations) {
 #else
   const bool ndebug = false;
 #endif
-  EXPECT_EQ(ndebug, expected)
+  EXPECT_EQ(ndebug, rule->ndebug)
       << "configuration \"" << config << "\" "
       << (ndebug ? "defines" : "does not define") << " NDEBUG";
 }
