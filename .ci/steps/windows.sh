@@ -56,7 +56,6 @@ home_left_empty() {
   left=$(cd "$home" && find . -mindepth 1)
   [[ -z $left ]] || fail "the Windows tests left in the home folder: $left"
 }
-# shellcheck disable=SC2016
 "${in_home[@]}" sh -c 'echo canary >"$HOME/canary"'
 must_fail "the home folder's check on a canary" "./canary" home_left_empty
 rm "$home/canary"
