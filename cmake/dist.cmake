@@ -1,26 +1,40 @@
 cmake_minimum_required(VERSION 3.25)
 # Writes OUT, the source tarball of the commit checked out in SOURCE, by
 # git archive: the commit's files under the folder NAME, whatever else lies
-# in the work tree, the same bytes every time.
-execute_process(COMMAND git -C ${SOURCE} rev-parse --show-toplevel
+# in the work tree, the same bytes every time. Where it refuses, it fails
+# and leaves no OUT, not even an older one, which would pass for this
+# commit's.
+file(REMOVE ${OUT})
+set(needs "The source tarball is made by git from a git clone of "
+  "feladat36: install git (apt-get install -y git) and run this in a clone")
+find_program(git git)
+if(NOT git)
+  message(FATAL_ERROR "git is not installed. " ${needs} ".")
+endif()
+execute_process(COMMAND ${git} -C ${SOURCE} rev-parse --show-toplevel
   OUTPUT_VARIABLE top ERROR_VARIABLE said RESULT_VARIABLE failed
   OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(failed)
-  message(FATAL_ERROR "the tarball is made from a git clone, and git cannot "
-    "read ${SOURCE}:\n${said}")
+  message(FATAL_ERROR "${SOURCE} is not a git clone. " ${needs} ". git "
+    "said:\n${said}")
 endif()
 # In a copy that lies inside another repository, git would pack that one.
 file(REAL_PATH ${top} top)
 file(REAL_PATH ${SOURCE} source)
 if(NOT top STREQUAL source)
   message(FATAL_ERROR "${SOURCE} is not a git clone of its own but lies in "
-    "the repository ${top}")
+    "the repository ${top}, which git would pack instead. " ${needs} ".")
 endif()
+# Into a file of its own first, so that a failed archive leaves nothing.
+set(part ${OUT}.part)
 execute_process(
-  COMMAND git -C ${SOURCE} archive --format=tar.gz --prefix=${NAME}/
-          --output=${OUT} HEAD
-  RESULT_VARIABLE failed)
+  COMMAND ${git} -C ${SOURCE} archive --format=tar.gz --prefix=${NAME}/
+          --output=${part} HEAD
+  ERROR_VARIABLE said RESULT_VARIABLE failed)
 if(failed)
-  message(FATAL_ERROR "git archive failed")
+  file(REMOVE ${part})
+  message(FATAL_ERROR "git archive could not pack the commit checked out "
+    "in ${SOURCE}:\n${said}")
 endif()
+file(RENAME ${part} ${OUT})
 message(STATUS "source tarball: ${OUT}")

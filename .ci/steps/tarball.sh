@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The source tarball, made by the dist target from an untidy clone and from
+# a git worktree, whose .git is a file: exactly the commit's files, the same
+# bytes from both. And wherever the target refuses (outside a clone,
+# without git, inside another repository, when git archive fails) it fails,
+# says what it needs, and leaves no file.
+# packages: g++ make cmake git
+# makes: tarball
+# limit: 600
+set -euo pipefail
+# shellcheck source=.ci/lib.sh
+source .ci/lib.sh
+
+version=$(project_version)
+name=feladat36-$version
+[[ -n $version ]] || fail "no project version in CMakeLists.txt"
+
+git clone -q . "$CI_SCRATCH/clone"
+touch "$CI_SCRATCH/clone/notes.txt"
+mkdir "$CI_SCRATCH/clone/cmake-build-debug"
+touch "$CI_SCRATCH/clone/cmake-build-debug/CMakeCache.txt"
+echo "an edit not committed" >>"$CI_SCRATCH/clone/README.md"
+git -C "$CI_SCRATCH/clone" worktree add -q "$CI_SCRATCH/worktree"
+
+configure() {
+  cmake -S "$1" --preset default -B "$1/build/default" -DBUILD_TESTING=OFF \
+    >"$CI_SCRATCH/configure.log" 2>&1 ||
+    { cat "$CI_SCRATCH/configure.log"; fail "configuring $1 failed"; }
+}
+dist() {
+  cmake --build "$1/build/default" --target dist
+}
+
+for tree in clone worktree; do
+  echo "source tarball from a $tree"
+  configure "$CI_SCRATCH/$tree"
+  dist "$CI_SCRATCH/$tree"
+  tarball=$CI_SCRATCH/$tree/build/default/$name.tar.gz
+  diff <(tar tzf "$tarball" | sed -n "s|^$name/||p" |
+    grep -v -e '/$' -e '^$' | LC_ALL=C sort) <(git ls-files | LC_ALL=C sort) ||
+    fail "the tarball from a $tree is not the commit's files"
+  tar xzOf "$tarball" "$name/README.md" | cmp - README.md ||
+    fail "the tarball from a $tree holds an edit that was not committed"
+done
+tarball=$CI_SCRATCH/clone/build/default/$name.tar.gz
+cmp "$tarball" "$CI_SCRATCH/worktree/build/default/$name.tar.gz" ||
+  fail "a clone and a worktree gave other tarballs"
+mkdir -p "$CI_ARTIFACTS/tarball"
+cp "$tarball" "$CI_ARTIFACTS/tarball/"
+tarball=$CI_ARTIFACTS/tarball/$name.tar.gz
+
+# A command's output on one line, and its status: CMake wraps its messages.
+one_line() {
+  local said status=0
+  said=$("$@" 2>&1) || status=$?
+  tr -s ' \n' '  ' <<<"$said"
+  return "$status"
+}
+# Each refusal: the target fails, saying SAYS, and leaves no tarball in
+# TREE's build folder, where an older one may lie. What comes after TREE
+# is put before the build command (an env, say).
+refuses() {
+  local case=$1 says=$2 tree=$3
+  shift 3
+  must_fail "the tarball $case" "$says" one_line "$@" cmake --build \
+    "$tree/build/default" --target dist
+  [[ ! -e $tree/build/default/$name.tar.gz ]] ||
+    fail "the tarball $case: it left $name.tar.gz"
+  [[ -z $(find "$tree/build/default" -maxdepth 1 -name "$name.tar.gz*") ]] ||
+    fail "the tarball $case: it left a part of $name.tar.gz"
+}
+unpack() {
+  mkdir -p "$1"
+  tar xzf "$tarball" -C "$1" --strip-components=1
+  configure "$1"
+}
+
+# The unpacked tarball, with git kept from looking above the scratch folder.
+unpack "$CI_SCRATCH/unpacked"
+refuses "outside a git clone" "is not a git clone. The source tarball is made by git from a git clone" \
+  "$CI_SCRATCH/unpacked" env GIT_CEILING_DIRECTORIES="$CI_SCRATCH"
+
+# The clone, whose tarball from above must go, with a PATH that has make
+# but no git.
+mkdir "$CI_SCRATCH/no-git"
+ln -s "$(command -v make)" "$(command -v cmake)" "$CI_SCRATCH/no-git/"
+refuses "without git" "git is not installed. The source tarball is made by git" \
+  "$CI_SCRATCH/clone" env PATH="$CI_SCRATCH/no-git"
+
+# A copy inside another repository, which git would pack instead.
+git init -q "$CI_SCRATCH/other"
+unpack "$CI_SCRATCH/other/feladat36"
+refuses "inside another repository" "is not a git clone of its own but lies in the repository" \
+  "$CI_SCRATCH/other/feladat36"
+
+# A repository of its own with no commit, which git archive cannot pack.
+unpack "$CI_SCRATCH/no-commit"
+git init -q "$CI_SCRATCH/no-commit"
+refuses "when git archive fails" "git archive could not pack the commit" \
+  "$CI_SCRATCH/no-commit" env GIT_CEILING_DIRECTORIES="$CI_SCRATCH"
