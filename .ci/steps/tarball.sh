@@ -56,18 +56,25 @@ one_line() {
   tr -s ' \n' '  ' <<<"$said"
   return "$status"
 }
-# Each refusal: the target fails, saying SAYS, and leaves no tarball in
-# TREE's build folder, where an older one may lie. What comes after TREE
-# is put before the build command (an env, say).
+# Each refusal: the target stops with an error that says SAYS, warns of
+# nothing (a refusal turned into a warning would run on), and leaves no
+# tarball in TREE's build folder, where an older one may lie. What comes
+# after TREE is put before the build command (an env, say).
 refuses() {
-  local case=$1 says=$2 tree=$3
+  local case=$1 says=$2 tree=$3 said
   shift 3
-  must_fail "the tarball $case" "$says" one_line "$@" cmake --build \
-    "$tree/build/default" --target dist
-  [[ ! -e $tree/build/default/$name.tar.gz ]] ||
-    fail "the tarball $case: it left $name.tar.gz"
+  echo "must refuse: the tarball $case"
+  if said=$(one_line "$@" cmake --build "$tree/build/default" --target dist); then
+    echo "$said"
+    fail "the tarball $case: made, but must fail"
+  fi
+  if [[ $said != *"$says"* || $said == *"CMake Warning"* ]]; then
+    echo "$said"
+    fail "the tarball $case: failed without saying \"$says\", or warned"
+  fi
   [[ -z $(find "$tree/build/default" -maxdepth 1 -name "$name.tar.gz*") ]] ||
-    fail "the tarball $case: it left a part of $name.tar.gz"
+    fail "the tarball $case: it left a file $name.tar.gz*"
+  echo "  failed, saying: $says"
 }
 unpack() {
   mkdir -p "$1"
@@ -87,8 +94,10 @@ ln -s "$(command -v make)" "$(command -v cmake)" "$CI_SCRATCH/no-git/"
 refuses "without git" "git is not installed. The source tarball is made by git" \
   "$CI_SCRATCH/clone" env PATH="$CI_SCRATCH/no-git"
 
-# A copy inside another repository, which git would pack instead.
+# A copy inside another repository, with a commit that git would pack.
 git init -q "$CI_SCRATCH/other"
+git -C "$CI_SCRATCH/other" -c user.name=CI -c user.email=ci@localhost \
+  commit -q --allow-empty -m "another project"
 unpack "$CI_SCRATCH/other/feladat36"
 refuses "inside another repository" "is not a git clone of its own but lies in the repository" \
   "$CI_SCRATCH/other/feladat36"
