@@ -25,16 +25,14 @@ if(NOT top STREQUAL source)
   message(FATAL_ERROR "${SOURCE} is not a git clone of its own but lies in "
     "the repository ${top}, which git would pack instead. " ${needs} ".")
 endif()
-# Into a file of its own first, so that a failed archive leaves nothing.
-set(part ${OUT}.part)
 execute_process(
   COMMAND ${git} -C ${SOURCE} archive --format=tar.gz --prefix=${NAME}/
-          --output=${part} HEAD
+          --output=${OUT} HEAD
   ERROR_VARIABLE said RESULT_VARIABLE failed)
 if(failed)
-  file(REMOVE ${part})
+  # git makes the file before it knows whether it can pack anything.
+  file(REMOVE ${OUT})
   message(FATAL_ERROR "git archive could not pack the commit checked out "
     "in ${SOURCE}:\n${said}")
 endif()
-file(RENAME ${part} ${OUT})
 message(STATUS "source tarball: ${OUT}")

@@ -72,8 +72,8 @@ refuses() {
     echo "$said"
     fail "the tarball $case: failed without saying \"$says\", or warned"
   fi
-  [[ -z $(find "$tree/build/default" -maxdepth 1 -name "$name.tar.gz*") ]] ||
-    fail "the tarball $case: it left a file $name.tar.gz*"
+  [[ ! -e $tree/build/default/$name.tar.gz ]] ||
+    fail "the tarball $case: it left $name.tar.gz"
   echo "  failed, saying: $says"
 }
 unpack() {
