@@ -10,12 +10,26 @@ cmake_minimum_required(VERSION 3.25)
 # project's install rules, which holds none; so an entry starts only where
 # a newline is followed by PREFIX/. Nothing is removed unless every entry
 # reads so and none is a folder.
-if(NOT CMAKE_ARGC EQUAL 5)
+
+# The two words after the script's name.
+set(words "")
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(at RANGE 1 ${last})
+  math(EXPR before "${at} - 1")
+  if(CMAKE_ARGV${before} STREQUAL "-P")
+    math(EXPR build_at "${at} + 1")
+    math(EXPR prefix_at "${at} + 2")
+    math(EXPR words "${last} - ${at}")
+    break()
+  endif()
+endforeach()
+if(NOT words EQUAL 2)
   message(FATAL_ERROR "usage: cmake -P uninstall.cmake BUILD PREFIX, with "
     "the build folder and prefix that `cmake --install` was given")
 endif()
-set(build "${CMAKE_ARGV3}")
-cmake_path(ABSOLUTE_PATH CMAKE_ARGV4 NORMALIZE OUTPUT_VARIABLE prefix)
+set(build "${CMAKE_ARGV${build_at}}")
+cmake_path(ABSOLUTE_PATH CMAKE_ARGV${prefix_at} NORMALIZE
+  OUTPUT_VARIABLE prefix)
 string(REGEX REPLACE "(.)/+$" "\\1" prefix "${prefix}")
 set(manifest "${build}/install_manifest.txt")
 if(prefix MATCHES ";")
@@ -94,7 +108,7 @@ function(remove_path)
   # only an empty one.
   cmake_path(GET path PARENT_PATH folder)
   cmake_path(GET folder FILENAME name)
-  while(name STREQUAL project)
+  while(name STREQUAL project AND NOT folder STREQUAL prefix)
     execute_process(COMMAND rmdir -- "${folder}"
       RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
     if(failed)
