@@ -7,8 +7,11 @@ set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-echo "clang-format"
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# The command CONTRIBUTING.md gives for the formatting alone.
+format_line=$(grep -m1 -F -- 'clang-format --dry-run' CONTRIBUTING.md) ||
+  fail "CONTRIBUTING.md has no formatting command"
+echo "+ $format_line"
+bash -c "set -o pipefail; $format_line"
 
 echo "shellcheck"
 # A shell script by its name or by the interpreter its first line names.
