@@ -115,11 +115,14 @@ function(attributes out path)
   set(${out} "${said}" PARENT_SCOPE)
 endfunction()
 
-# How many elements of NAME the manifest holds, wherever they are.
-function(count out name)
+# Stops unless the manifest holds EXPECTED elements of NAME, wherever
+# they are: one in the wrong place is one too many.
+function(expect_count name expected)
   run(said ${XMLLINT} --xpath "count(//*[local-name()='${name}'])" ${manifest})
   string(STRIP "${said}" said)
-  set(${out} "${said}" PARENT_SCOPE)
+  if(NOT said EQUAL expected)
+    message(FATAL_ERROR "the manifest holds ${said} ${name}, not ${expected}")
+  endif()
 endfunction()
 
 attributes(got "${assembly}")
@@ -130,21 +133,24 @@ expect_list("${got}"
   "the manifest's assemblyIdentity has")
 # It runs with the rights of whoever starts it: an unsigned program that
 # asks for uiAccess does not start at all.
-count(levels requestedExecutionLevel)
+expect_count(requestedExecutionLevel 1)
 attributes(got "${level}")
-expect_list("${levels}|${got}" "1|level=\"asInvoker\";uiAccess=\"false\""
-  "the manifest's requestedExecutionLevel (how many, and the attributes of the one under trustInfo) is")
+expect_list("${got}" "level=\"asInvoker\";uiAccess=\"false\""
+  "the manifest's requestedExecutionLevel has")
 # Each Windows it was written for, Vista to 11, so that none runs it in a
 # compatibility mode.
-count(systems supportedOS)
+set(windows
+  {e2011457-1546-43c5-a5fe-008deee3d3f0} # Vista
+  {35138b9a-5d96-4fbd-8e2d-a2440225f93a} # 7
+  {4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38} # 8
+  {1f676c76-80e1-4239-95bb-83d0f6d0da78} # 8.1
+  {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}) # 10 and 11
+list(LENGTH windows expected)
+expect_count(supportedOS ${expected})
+list(TRANSFORM windows REPLACE ".+" "Id=\"\\0\"")
+list(SORT windows)
 attributes(got "${supported_os}")
-expect_list("${systems}|${got}" "5|\
-Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\";\
-Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\";\
-Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\";\
-Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\";\
-Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\""
-  "the manifest's supportedOS (how many, and the Ids of those under compatibility) are")
+expect_list("${got}" "${windows}" "the manifest's supportedOS have")
 file(READ ${manifest} text)
 message(STATUS "manifest:\n${text}")
 
