@@ -34,3 +34,14 @@ endforeach()
 set_tests_properties(WineServer.start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(WineServer.stop PROPERTIES FIXTURES_CLEANUP wine)
 set(wine_fixture PROPERTIES FIXTURES_REQUIRED wine)
+
+# Windows refuses to start a program whose manifest it cannot read; Wine
+# starts it all the same and only logs an error, which the other tests keep
+# quiet. One run of the program under test with those errors shown.
+list(TRANSFORM wine_environment REPLACE "^WINEDEBUG=.*" "WINEDEBUG=-all,err+actctx"
+  OUTPUT_VARIABLE actctx_environment)
+add_test(NAME ManifestReadByWine
+  COMMAND ${CMAKE_COMMAND} -E env ${actctx_environment}
+          ${WINE_PROGRAM} ${program_under_test})
+set_tests_properties(ManifestReadByWine PROPERTIES LABELS program
+  FAIL_REGULAR_EXPRESSION "err:actctx" FIXTURES_REQUIRED wine)

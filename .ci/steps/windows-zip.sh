@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# What ships is what was tested: the whole-program tests, under Wine, on the
+# .exe taken out of the zip, as the autopkgtest runs them on the installed
+# program. Wine's prefix and home stay inside the step's scratch folder.
+# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils unzip
+# needs: zip
+# limit: 900
+set -euo pipefail
+# shellcheck source=.ci/lib.sh
+source .ci/lib.sh
+
+zip=$CI_ARTIFACTS/zip/feladat36-$(project_version)-win32.zip
+[[ -f $zip ]] || fail "no zip at $zip"
+unpacked=$CI_SCRATCH/zip
+mkdir "$unpacked"
+unzip -q "$zip" -d "$unpacked"
+exe=$unpacked/feladat36.exe
+[[ -f $exe ]] || fail "the zip holds no feladat36.exe"
+
+# The tests' own home, so that nothing of this step lands in the caller's.
+home=$CI_SCRATCH/home
+mkdir "$home"
+build=$CI_SCRATCH/build
+run_here() {
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
+    -u XDG_STATE_HOME -u WINEPREFIX HOME="$home" "$@"
+}
+run_here cmake --preset windows-i686 -B "$build" \
+  -DFELADAT36_PROGRAM_UNDER_TEST="$exe"
+run_here cmake --build "$build" --target feladat36_tests -j 4
+run_here ctest --test-dir "$build" -L program --no-tests=error \
+  --output-on-failure -j 4 ||
+  fail "the whole-program tests fail on the zip's feladat36.exe"
