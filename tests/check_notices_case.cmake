@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs the notices check CHECK on case CASE of notices_cases.cmake: the
-# notices NOTICES and the cases' small link map, changed as the case says
-# and written to SCRATCH. Fails unless the check passes or fails as the
-# case expects.
+# Runs the notices check on case CASE of notices_cases.cmake: the build's
+# notices NOTICES, link map MAP and the kept notices of NOTICES_DIR, changed
+# as the case says and written to SCRATCH. Fails unless the check passes or
+# fails as the case expects. CHECK, PYTHON, HEADERS, SOURCE_DIR, BUILD_DIR
+# and OBJDUMP are passed on to the check as the build passes them.
 include(${CMAKE_CURRENT_LIST_DIR}/notices_cases.cmake)
 set(fields "")
 foreach(entry IN LISTS notices_cases)
@@ -17,21 +18,35 @@ if(NOT fields)
 endif()
 list(POP_FRONT fields name expected change)
 
-# A text of the notices' own, as one string with LF line ends.
+file(REMOVE_RECURSE ${SCRATCH})
+file(COPY ${NOTICES_DIR}/ DESTINATION ${SCRATCH}/notices)
+# Texts with LF line ends, as single strings.
 file(READ ${NOTICES} notices)
 string(REPLACE "\r\n" "\n" notices "${notices}")
-set(map_items "${notices_case_map}")
-
-# NAME with every regular expression character escaped.
-function(literal name out)
-  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" name "${name}")
-  set(${out} "${name}" PARENT_SCOPE)
-endfunction()
+file(READ ${MAP} map)
 
 function(must_change before after what)
   if(before STREQUAL after)
-    message(FATAL_ERROR "case ${CASE}: ${what} is not in the notices")
+    message(FATAL_ERROR "case ${CASE}: ${what} is not there to change")
   endif()
+endfunction()
+
+# The notices without license LICENSE and its text.
+function(drop_license license)
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" pattern "${license}")
+  string(REGEX REPLACE "License: ${pattern}, from [^\n]*\n(\n|    [^\n]*\n)*" ""
+    changed "${notices}")
+  must_change("${notices}" "${changed}" "license ${license}")
+  set(notices "${changed}" PARENT_SCOPE)
+endfunction()
+
+# The map without the members whose line matches REGEX, and the line of
+# what pulled each in.
+function(drop_members regex)
+  string(REGEX REPLACE "\n[^ \t\n]*${regex}[^\n]*\n[ \t]+[^\n]*" "" changed
+    "${map}")
+  must_change("${map}" "${changed}" "a member matching ${regex}")
+  set(map "${changed}" PARENT_SCOPE)
 endfunction()
 
 if(change STREQUAL "none")
@@ -51,58 +66,61 @@ elseif(change STREQUAL "drop-component")
     string(SUBSTRING "${rest}" ${next} -1 rest)
     string(APPEND changed "${rest}")
   endif()
-  must_change("${notices}" "${changed}" "component ${component}")
   set(notices "${changed}")
 elseif(change STREQUAL "drop-license")
   list(GET fields 0 license)
-  literal("${license}" license)
-  string(REGEX REPLACE "License: ${license}, from [^\n]*\n(\n|    [^\n]*\n)*" ""
-    changed "${notices}")
-  must_change("${notices}" "${changed}" "license ${license}")
-  set(notices "${changed}")
+  drop_license("${license}")
+elseif(change STREQUAL "drop-license-and-members")
+  list(POP_FRONT fields license)
+  drop_license("${license}")
+  foreach(regex IN LISTS fields)
+    drop_members("${regex}")
+  endforeach()
 elseif(change STREQUAL "replace")
   list(GET fields 0 old)
   list(GET fields 1 new)
   string(REPLACE "${old}" "${new}" changed "${notices}")
   must_change("${notices}" "${changed}" "\"${old}\"")
   set(notices "${changed}")
+elseif(change STREQUAL "kept-replace")
+  list(GET fields 0 kept)
+  list(GET fields 1 old)
+  list(GET fields 2 new)
+  file(READ ${SCRATCH}/notices/${kept} text)
+  string(REPLACE "${old}" "${new}" changed "${text}")
+  must_change("${text}" "${changed}" "\"${old}\" in ${kept}")
+  file(WRITE ${SCRATCH}/notices/${kept} "${changed}")
 elseif(change STREQUAL "map-add")
+  # {NAME} stands for the path of the archive NAME that the map links.
   list(GET fields 0 item)
-  list(APPEND map_items "${item}")
-elseif(change STREQUAL "map-drop")
-  list(GET fields 0 pattern)
-  list(FILTER map_items EXCLUDE REGEX "${pattern}")
-  if(map_items STREQUAL notices_case_map)
-    message(FATAL_ERROR "case ${CASE}: nothing in the map matches ${pattern}")
+  if(item MATCHES "^{([^}]+)}(.*)$")
+    set(rest "${CMAKE_MATCH_2}")
+    string(REPLACE "." "\\." archive "${CMAKE_MATCH_1}")
+    if(NOT map MATCHES "\n([^ \t\n(]*/${archive})\\(")
+      message(FATAL_ERROR "case ${CASE}: the map links no ${archive}")
+    endif()
+    set(item "${CMAKE_MATCH_1}${rest}")
   endif()
+  string(REPLACE "Archive member included to satisfy reference by file (symbol)\n\n"
+    "Archive member included to satisfy reference by file (symbol)\n\n${item}\n                              crt2.o (symbol)\n"
+    changed "${map}")
+  must_change("${map}" "${changed}" "the map's list of members")
+  set(map "${changed}")
+elseif(change STREQUAL "map-drop")
+  list(GET fields 0 regex)
+  drop_members("${regex}")
 else()
   message(FATAL_ERROR "case ${CASE}: unknown change ${change}")
 endif()
 
-# The map as the linker writes it: archive members first, each with what
-# pulled it in, then the objects loaded whole.
-set(map "Archive member included to satisfy reference by file (symbol)\n\n")
-set(loads "")
-foreach(item IN LISTS map_items)
-  if(item MATCHES "\\)$")
-    string(APPEND map "${item}\n                              crt2.o (symbol)\n")
-  else()
-    string(APPEND loads "LOAD ${item}\n")
-  endif()
-endforeach()
-string(APPEND map "\nDiscarded input sections\n\nMemory Configuration\n\n"
-  "Linker script and memory map\n\n${loads}")
-
-file(REMOVE_RECURSE ${SCRATCH})
-file(MAKE_DIRECTORY ${SCRATCH})
 file(WRITE ${SCRATCH}/THIRD-PARTY-NOTICES.txt "${notices}")
 file(WRITE ${SCRATCH}/feladat36.map "${map}")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -DMAP=${SCRATCH}/feladat36.map
-          -DNOTICES=${SCRATCH}/THIRD-PARTY-NOTICES.txt -DBUILD_DIR=${SCRATCH}
-          -DDOC_DIR=${DOC_DIR} -P ${CHECK}
+  COMMAND ${PYTHON} ${CHECK} --map ${SCRATCH}/feladat36.map
+          --notices ${SCRATCH}/THIRD-PARTY-NOTICES.txt --build-dir ${BUILD_DIR}
+          --headers ${HEADERS} --source-dir ${SOURCE_DIR}
+          --notices-dir ${SCRATCH}/notices --objdump ${OBJDUMP}
   RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE errors)
-# CMake wraps the check's messages; one space between words again.
 string(REGEX REPLACE "[ \t\r\n]+" " " errors "${errors}")
 if(expected STREQUAL "passes")
   if(failed)
