@@ -53,7 +53,8 @@ class Block:
         self.text = text
 
     def names_line(self, line):
-        return words(line) in words(" ".join(self.copyrights))
+        # A holder's full stop may close a sentence of the notices instead.
+        return words(line).rstrip(".") in words(" ".join(self.copyrights))
 
 
 def read_notices(path):

@@ -10,6 +10,7 @@
 #   kept-replace|FILE|OLD|NEW    text OLD of kept notice FILE by NEW
 #   map-add|ITEM                 archive(member) ITEM linked as well, where
 #                                {NAME} is the path of the linked archive NAME
+#   map-add-and-drop-license|ITEM|NAME   both of these
 #   map-drop|REGEX               every linked member whose line matches REGEX
 set(notices_cases
   "AsShipped|passes|none"
@@ -34,6 +35,7 @@ set(notices_cases
   "DemanglerPermissionChanged|the GPL-2\\+-libiberty text in the notices differs from the header of libiberty/cp-demangle\\.c|replace|unlimited permission to link|permission to link"
   "IntelLineDeleted|lack the copyright line \"2015 Intel Corporation\" of mutex\\.c|replace|           2015 Intel Corporation (in src/mutex.c and src/spinlock.c)\n|"
   "KeptHeaderNoticeChanged|stl_uninitialized\\.h\\.txt is not the notice of 1994 Hewlett-Packard Company in|kept-replace|stl_uninitialized.h.txt|Hewlett-Packard Company makes no|HP makes no"
-  # Notices in the headers compiled into the program.
+  # Notices in the headers compiled into the program or what it links.
+  "StdargNoticeDeleted|lack the notice of Free Software Foundation, Inc\\., from [^ ]*/stdarg\\.h|map-add-and-drop-license|{libmingwex.a}(lib32_libmingwex_a-snprintf.o)|GPL-2+-stdarg"
   "HewlettPackardDeleted|lack the notice of Hewlett-Packard Company, from [^ ]*/bits/vector\\.tcc|drop-license|HP"
   "SiliconGraphicsTextChanged|lack the notice of Silicon Graphics Computer Systems, Inc\\., from [^ ]*/bits/stl_vector\\.h|replace|Silicon Graphics makes no|SGI makes no")
