@@ -169,14 +169,19 @@ def debug_sources(objdump, path, members):
         if line.startswith(" The File Name Table"):
             table = "files"
             continue
-        if not line.startswith("  ") or line.startswith("  Entry"):
-            table = None if not line.strip() or line.startswith(" Line") else table
+        if not line.strip():
+            table = None
             continue
-        name = re.sub(r"^.*\): ", "", line.strip())
+        if table is None or line.startswith("  Entry"):
+            continue
+        # DWARF 5 gives a name as "(indirect line string, offset: N): NAME",
+        # DWARF 4 as the last field.
+        fields = line.split("\t") if "\t" in line else line.split()
+        name = re.sub(r"^.*\): ", "", line.strip()) if "): " in line else fields[-1]
         fields = line.split()
         if table == "dirs":
             dirs[fields[0]] = name
-        elif table == "files" and (members is None or member in members):
+        elif table == "files" and member in members:
             directory = dirs.get(fields[1], "")
             if name.startswith("<"):
                 continue
@@ -350,15 +355,15 @@ def main():
                     for name in re.split(r" and | or ", paragraph.license.synopsis):
                         key = (file.name, name)
                         entry = dep5_needs.setdefault(key, (file, set(), set()))
-                        entry[1].update(paragraph.copyright.splitlines())
+                        entry[1].update((paragraph.copyright or "").splitlines())
                         entry[2].add(source)
 
     with open(args.headers, encoding="utf-8") as f:
         rule = f.read().replace("\\\n", " ")
-    own = [build_dir, os.path.realpath(args.source_dir)]
+    own_dirs = [build_dir, os.path.realpath(args.source_dir)]
     for name in rule.split(":", 1)[1].split():
         path = os.path.realpath(name)
-        if not any(os.path.commonpath([path, d]) == d for d in own):
+        if not any(os.path.commonpath([path, d]) == d for d in own_dirs):
             headers.add(path)
 
     find_owners(headers)
@@ -420,9 +425,9 @@ def main():
         for path in sorted(what):
             if path not in header_text:
                 continue
-            own = header_notices(header_text[path])
+            its_own = header_notices(header_text[path])
             for statement, text in kept[name]:
-                if not any(s == statement and text in t for s, t in own):
+                if not any(s == statement and text in t for s, t in its_own):
                     error(f"{args.notices_dir}/{name}.txt is not the notice of "
                           f"{statement} in {path}")
         print(f"{name}: kept, for {', '.join(sorted(what)[:2])}")
@@ -443,8 +448,8 @@ def main():
     # header's own package, or a licence whose text the notice holds.
     for path, file, statement, text in header_needs:
         who = holder(statement)
-        own = [b for b in blocks if b.source in copyrights_named(copyrights, file)]
-        if any(b.names_line(who) for b in own):
+        own_blocks = [b for b in blocks if b.source in copyrights_named(copyrights, file)]
+        if any(b.names_line(who) for b in own_blocks):
             continue
         if not any(b.names_line(who) and words(b.text) and words(b.text) in text
                    for b in blocks):
