@@ -20,19 +20,22 @@ source_tree=$CI_SCRATCH/feladat36-$version
   fail "the tarball holds no debian/tests/control"
 
 # The packages that the tests ask for by name; "@" is the package itself.
-mapfile -t depends < <(python3 - "$source_tree/debian/tests/control" <<'EOF'
+# Debian's python3 has python3-debian.
+names=$(/usr/bin/python3 - "$source_tree/debian/tests/control" <<'EOF'
 import sys
 from debian.deb822 import Deb822, PkgRelation
 
 with open(sys.argv[1], encoding="utf-8") as control:
     for test in Deb822.iter_paragraphs(control):
-        for group in PkgRelation.parse_relations(test.get("Depends", "")):
+        named = [relation for relation in test.get("Depends", "").split(",")
+                 if not relation.strip().startswith("@")]
+        for group in PkgRelation.parse_relations(",".join(named)):
             for alternative in group:
-                if not alternative["name"].startswith("@"):
-                    print(alternative["name"])
+                print(alternative["name"])
 EOF
 )
-((${#depends[@]})) || fail "debian/tests/control names no package"
+mapfile -t depends <<<"$names"
+[[ -n $names ]] || fail "debian/tests/control names no package"
 
 # apt-utils is autopkgtest's own: it makes an archive of the package.
 root=$CI_SCRATCH/testbed
