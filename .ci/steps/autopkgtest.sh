@@ -64,7 +64,14 @@ in_testbed() {
 }
 export -f in_testbed
 results=$CI_SCRATCH/results
+status=0
 unshare --mount --propagation private bash -c 'in_testbed "$@"' in_testbed \
-  "$root" --output-dir "$results" "$deb" "$source_tree"
-grep -qx 'installed-program *PASS' "$results/summary" ||
-  fail "autopkgtest did not pass installed-program: $(cat "$results/summary")"
+  "$root" --output-dir "$results" "$deb" "$source_tree" || status=$?
+summary=$(cat "$results/summary" 2>/dev/null || true)
+# What the test said on stderr, which autopkgtest keeps in its own file.
+if ((status != 0)); then
+  cat "$results"/*-stderr 2>/dev/null || true
+fi
+((status == 0)) || fail "autopkgtest ended with status $status: $summary"
+grep -qx 'installed-program *PASS' <<<"$summary" ||
+  fail "autopkgtest did not pass installed-program: $summary"
