@@ -1,14 +1,15 @@
-#!/bin/bash
-set -euo pipefail
-source .ci/lib.sh
-# packages: autopkgtest mmdebstrap python3-debian
-# needs: deb tarball
-# limit: 1500
-
+#!/usr/bin/env bash
 # The installed package tested the Debian way, from the source tarball, in
 # a fresh Debian root of the step's own that has none of the test's
 # Depends: autopkgtest must install them from debian/tests/control, so a
 # Depends that misses one fails here.
+# packages: autopkgtest mmdebstrap python3-debian
+# needs: deb tarball
+# limit: 1500
+set -euo pipefail
+# shellcheck source=.ci/lib.sh
+source .ci/lib.sh
+
 version=$(project_version)
 tarball=$CI_ARTIFACTS/tarball/feladat36-$version.tar.gz
 deb=$CI_ARTIFACTS/deb/feladat36_${version}_$(dpkg --print-architecture).deb
@@ -44,7 +45,6 @@ mmdebstrap --variant=apt --skip=cleanup/apt/lists --include=apt-utils \
 # autopkgtest installs the Depends with the root's apt, from the network.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 for package in "${depends[@]}"; do
-  # shellcheck disable=SC2016 # dpkg-query's own field, not the shell's
   if chroot "$root" dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null |
     grep -qx 'install ok installed'; then
     fail "the fresh root already has $package, which the tests depend on"
