@@ -26,7 +26,7 @@ junit=$CI_SCRATCH/opens-no-file.xml
 ctest --test-dir build/default -R '^OpensNoFile$' --no-tests=error \
   --output-on-failure --output-junit "$junit"
 [[ $(xmllint --xpath 'count(//testcase[@name="OpensNoFile"][@status="run"])' "$junit") == 1 ]] ||
-  fail "OpensNoFile did not run: $(xmllint --xpath 'string(//testcase[@name="OpensNoFile"])' "$junit")"
+  fail "OpensNoFile did not run: $(xmllint --xpath 'normalize-space(//testcase[@name="OpensNoFile"]/system-out)' "$junit")"
 
 version=$(project_version)
 page=$(man -P cat build/default/feladat36.1 2>&1)
