@@ -1,9 +1,15 @@
 cmake_minimum_required(VERSION 3.25)
 # Runs PROGRAM under STRACE and fails if it touches a file other than the
 # dynamic loader's cache and the shared libraries it loads: no /proc, no
-# settings, nothing that an environment variable points to. HOME and the
+# settings, nothing that an environment variable points to. Without STRACE
+# it says so in the words that the test's skip pattern matches. HOME and the
 # other folders a program might look in point into SCRATCH, which belongs
 # to this test alone.
+if(NOT STRACE OR NOT EXISTS "${STRACE}")
+  message("OpensNoFile skipped: no strace (STRACE_PROGRAM is \"${STRACE}\"); "
+    "install strace and configure again to run it")
+  return()
+endif()
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/home)
 set(log ${SCRATCH}/strace.log)

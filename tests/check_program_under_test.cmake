@@ -55,7 +55,7 @@ if(built)
   message(FATAL_ERROR "the build made the program, which it does not test: "
     "${built}")
 endif()
-file(GLOB_RECURSE tests LIST_DIRECTORIES false ${build}/feladat36_tests)
+file(GLOB_RECURSE tests LIST_DIRECTORIES false ${build}/program_tests)
 if(NOT tests)
   message(FATAL_ERROR "no test binary in ${build}")
 endif()

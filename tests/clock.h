@@ -1,8 +1,8 @@
 // Tests that replay a fill must see it seeded within one second of the
 // clock. A retry starts right after the second changes, which leaves it the
 // whole of the next second even on a slow machine. Every case that uses
-// these is named among the clock cases in CMakeLists.txt, whose lock keeps
-// the others of its kind from running beside it.
+// these is in a clock-bound test executable, whose lock keeps the others of
+// its kind from running beside it.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@ set(wine_environment
   XDG_DATA_HOME=${WINE_TEST_HOME}/.local/share
   XDG_CACHE_HOME=${WINE_TEST_HOME}/.cache
   XDG_STATE_HOME=${WINE_TEST_HOME}/.local/state)
-set_target_properties(feladat36_tests PROPERTIES CROSSCOMPILING_EMULATOR
+set_target_properties(${test_executables} PROPERTIES CROSSCOMPILING_EMULATOR
   "${CMAKE_COMMAND};-E;env;${wine_environment};${WINE_PROGRAM}")
 
 # One Wine server for the whole run instead of a fresh one per test, and

@@ -15,7 +15,7 @@ CXX=clang++ bash -c "$build_line"
 comment=$(readelf -p .comment build/default/feladat36)
 [[ $comment == *"clang version"* ]] ||
   fail "CXX=clang++ and the README's build: the program is not Clang's: $comment"
-[[ -x build/default/tests/feladat36_tests ]] ||
-  fail "the README's build made no tests"
+tests=(build/default/tests/*_tests)
+[[ -x ${tests[0]} ]] || fail "the README's build made no tests"
 made=$(find build/default/bench -type f -executable)
 [[ -z $made ]] || fail "the README's build made the cost measurement's: $made"
