@@ -13,6 +13,11 @@ format_line=$(grep -m1 -F -- 'clang-format --dry-run' CONTRIBUTING.md) ||
 echo "+ $format_line"
 bash -c "set -o pipefail; $format_line"
 
+# --dry-run exits 0 even when it would change a file: its words tell.
+echo "wrap-and-sort"
+changed=$(wrap-and-sort -ast --dry-run)
+[[ -z $changed ]] || fail "wrap-and-sort -ast would change: $changed"
+
 echo "shellcheck"
 # A shell script by its name or by the interpreter its first line names.
 scripts=()
