@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The formatting of the C++ files and of debian/, shellcheck on every shell
-# script, and a changelog entry that is not dated after its commit.
-# packages: clang-format shellcheck devscripts dpkg-dev git
+# script, debian/copyright saying what LICENSE says, and a changelog entry
+# that is not dated after its commit.
+# packages: clang-format shellcheck devscripts dpkg-dev git python3-debian
 # limit: 300
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
@@ -38,3 +39,32 @@ commit_time=$(git log -1 --format=%ct -- debian/changelog)
 ((changelog_time <= commit_time)) ||
   fail "the top changelog entry is dated $(date -u -d "@$changelog_time")," \
     "after its commit of $(date -u -d "@$commit_time")"
+
+# debian/copyright, read by python3-debian (Debian's python3 has it), must
+# give the project's own files LICENSE's holder and text.
+echo "debian/copyright and LICENSE"
+/usr/bin/python3 - <<'EOF'
+import re
+import sys
+
+from debian.copyright import Copyright
+
+with open("LICENSE", encoding="utf-8") as f:
+    license_file = f.read()
+holder = re.search(r"^Copyright \(c\) (.+)$", license_file, re.MULTILINE)
+body = license_file[license_file.index("Permission"):].strip()
+with open("debian/copyright", encoding="utf-8") as f:
+    copyright = Copyright(f, strict=True)
+own = copyright.find_files_paragraph("main.cpp")
+problems = []
+if not holder or holder[1] not in own.copyright.splitlines():
+    problems.append("the stanza of main.cpp does not name LICENSE's holder")
+text = own.license.text or next(
+    (paragraph.license.text for paragraph in copyright.all_license_paragraphs()
+     if paragraph.license.synopsis == own.license.synopsis), "")
+if text.strip() != body:
+    problems.append(f"the {own.license.synopsis} text is not LICENSE's")
+for problem in problems:
+    print(f"debian/copyright: {problem}", file=sys.stderr)
+sys.exit(1 if problems else 0)
+EOF
