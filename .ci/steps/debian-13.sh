@@ -30,8 +30,6 @@ git archive --prefix=feladat36/ HEAD | tar -x -C "$CI_SCRATCH"
 cat "$CI_SCRATCH/newcomer.sh"
 
 mkdir "$CI_SCRATCH/tmp"
-# "$1", the root, is mmdebstrap's to expand.
-# shellcheck disable=SC2016
 TMPDIR=$CI_SCRATCH/tmp mmdebstrap \
   --customize-hook="copy-in $CI_SCRATCH/feladat36 $CI_SCRATCH/newcomer.sh /root" \
   --customize-hook='chroot "$1" bash /root/newcomer.sh' \
