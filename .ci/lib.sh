@@ -32,3 +32,26 @@ readme_line() {
 project_version() {
   sed -n 's/^project(feladat36 VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
 }
+
+# Runs the shell script SCRIPT as root in a fresh Debian root of SUITE,
+# with nothing but the base system, after copying it and the folder TREE
+# into /root. The root is made in the step's scratch folder and goes when
+# the script ends.
+in_fresh_root() {
+  local suite=$1 tree=$2 script=$3
+  mkdir -p "$CI_SCRATCH/tmp"
+  TMPDIR=$CI_SCRATCH/tmp mmdebstrap \
+    --customize-hook="copy-in $tree $script /root" \
+    --customize-hook="chroot \"\$1\" bash /root/${script##*/} </dev/null" \
+    "$suite" /dev/null
+}
+
+# Runs a command with HOME set to the folder HOME and no XDG folders or Wine
+# prefix of the caller's, so that whatever it writes for the user lands in
+# HOME.
+with_home() {
+  local home=$1
+  shift
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
+    -u WINEPREFIX HOME="$home" "$@"
+}

@@ -29,8 +29,4 @@ git archive --prefix=feladat36/ HEAD | tar -x -C "$CI_SCRATCH"
 } >"$CI_SCRATCH/newcomer.sh"
 cat "$CI_SCRATCH/newcomer.sh"
 
-mkdir "$CI_SCRATCH/tmp"
-TMPDIR=$CI_SCRATCH/tmp mmdebstrap \
-  --customize-hook="copy-in $CI_SCRATCH/feladat36 $CI_SCRATCH/newcomer.sh /root" \
-  --customize-hook='chroot "$1" bash /root/newcomer.sh' \
-  trixie /dev/null
+in_fresh_root trixie "$CI_SCRATCH/feladat36" "$CI_SCRATCH/newcomer.sh"

@@ -6,9 +6,10 @@
 # packages: mmdebstrap git
 # limit: 1800
 set -euo pipefail
+# shellcheck source=.ci/lib.sh
+source .ci/lib.sh
 
 git clone -q . "$CI_SCRATCH/feladat36"
-TMPDIR=$CI_SCRATCH mmdebstrap \
-  --customize-hook="copy-in $CI_SCRATCH/feladat36 /root" \
-  --customize-hook='chroot "$1" env CI=true bash /root/feladat36/.ci/run lint gcc tarball </dev/null' \
-  bookworm /dev/null
+echo 'cd /root/feladat36 && CI=true bash .ci/run lint gcc tarball' \
+  >"$CI_SCRATCH/run-steps.sh"
+in_fresh_root bookworm "$CI_SCRATCH/feladat36" "$CI_SCRATCH/run-steps.sh"

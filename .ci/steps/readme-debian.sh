@@ -21,8 +21,5 @@ tar xzf "$CI_ARTIFACTS/tarball/feladat36-$version.tar.gz" -C "$CI_SCRATCH"
   readme_line 'apt-get remove -y feladat36' | grep -o 'apt-get remove -y feladat36'
   echo '! command -v feladat36'
 } >"$CI_SCRATCH/readme-debian.sh"
-TMPDIR=$CI_SCRATCH mmdebstrap \
-  --customize-hook="copy-in $CI_SCRATCH/feladat36-$version /root" \
-  --customize-hook="copy-in $CI_SCRATCH/readme-debian.sh /root" \
-  --customize-hook='chroot "$1" bash /root/readme-debian.sh' \
-  bookworm /dev/null
+in_fresh_root bookworm "$CI_SCRATCH/feladat36-$version" \
+  "$CI_SCRATCH/readme-debian.sh"

@@ -21,13 +21,9 @@ exe=$unpacked/feladat36.exe
 home=$CI_SCRATCH/home
 mkdir "$home"
 build=$CI_SCRATCH/build
-run_here() {
-  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
-    -u XDG_STATE_HOME -u WINEPREFIX HOME="$home" "$@"
-}
-run_here cmake --preset windows-i686 -B "$build" \
+with_home "$home" cmake --preset windows-i686 -B "$build" \
   -DFELADAT36_PROGRAM_UNDER_TEST="$exe"
-run_here cmake --build "$build" --target feladat36_tests -j 4
-run_here ctest --test-dir "$build" -L program --no-tests=error \
+with_home "$home" cmake --build "$build" --target feladat36_tests -j 4
+with_home "$home" ctest --test-dir "$build" -L program --no-tests=error \
   --output-on-failure -j 4 ||
   fail "the whole-program tests fail on the zip's feladat36.exe"

@@ -49,17 +49,15 @@ user_answers started || fail "could not start a Wine program in a prefix of the 
 # The check is shown to see a file written through the same settings.
 home=$CI_SCRATCH/windows-home
 mkdir "$home"
-in_home=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME
-  -u XDG_STATE_HOME HOME="$home")
 home_left_empty() {
   local left
   left=$(cd "$home" && find . -mindepth 1)
   [[ -z $left ]] || fail "the Windows tests left in the home folder: $left"
 }
-"${in_home[@]}" sh -c 'echo canary >"$HOME/canary"'
+with_home "$home" sh -c 'echo canary >"$HOME/canary"'
 must_fail "the home folder's check on a canary" "./canary" home_left_empty
 rm "$home/canary"
-"${in_home[@]}" cmake --workflow --preset windows-i686
+with_home "$home" cmake --workflow --preset windows-i686
 home_left_empty
 if ! kill -0 "$user_program" 2>/dev/null || ! user_answers alive; then
   fail "the Windows tests ended a Wine program of the user's"
