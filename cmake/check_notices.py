@@ -175,9 +175,11 @@ def debug_sources(objdump, path, members):
         if table is None or line.startswith("  Entry"):
             continue
         # DWARF 5 gives a name as "(indirect line string, offset: N): NAME",
-        # DWARF 4 as the last field.
-        fields = line.split("\t") if "\t" in line else line.split()
-        name = re.sub(r"^.*\): ", "", line.strip()) if "): " in line else fields[-1]
+        # DWARF 4 as the last field, after a tab where objdump puts one.
+        if "): " in line:
+            name = re.sub(r"^.*\): ", "", line.strip())
+        else:
+            name = (line.split("\t") if "\t" in line else line.split())[-1]
         fields = line.split()
         if table == "dirs":
             dirs[fields[0]] = name

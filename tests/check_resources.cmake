@@ -6,7 +6,6 @@ cmake_minimum_required(VERSION 3.25)
 # Windows must before it starts the program, and OBJDUMP shows the time
 # stamps. Neither the header nor the resource tree may hold one, so that
 # every build gives the same bytes. SCRATCH is a folder of this check's own.
-include(${CMAKE_CURRENT_LIST_DIR}/objdump.cmake)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
 
@@ -160,7 +159,7 @@ message(STATUS "manifest:\n${text}")
 # No time stamp: objdump shows the header's as a date, in the time zone
 # it is given, and each resource directory's in hex.
 set(ENV{TZ} UTC)
-objdump(-p ${EXE} headers)
+run(headers ${OBJDUMP} -p ${EXE})
 if(NOT headers MATCHES "\nTime/Date[ \t]+([^\n]*)\n")
   message(FATAL_ERROR "objdump shows no time stamp in the header")
 endif()
