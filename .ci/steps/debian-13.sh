@@ -9,9 +9,13 @@ set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-# The line of CONTRIBUTING.md's Windows section that holds TEXT.
+# The line of CONTRIBUTING.md's Windows section that holds TEXT. The
+# section is read whole first: grep -m1 at the end of a pipe would stop sed
+# halfway, and pipefail would take that for a failure.
 windows_line() {
-  sed -n '/^## Windows/,/^## /p' CONTRIBUTING.md | grep -m1 -F -- "$1" ||
+  local section
+  section=$(sed -n '/^## Windows/,/^## /p' CONTRIBUTING.md)
+  grep -m1 -F -- "$1" <<<"$section" ||
     fail "CONTRIBUTING.md's Windows section has no line with: $1"
 }
 
