@@ -6,17 +6,17 @@
 # packages: autopkgtest mmdebstrap python3-debian
 # needs: deb tarball
 # limit: 1500
+# unshare: the testbed's mounts, in a mount namespace
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-version=$(project_version)
-tarball=$CI_ARTIFACTS/tarball/feladat36-$version.tar.gz
-deb=$CI_ARTIFACTS/deb/feladat36_${version}_$(dpkg --print-architecture).deb
+tarball=$(artifact tarball)
+deb=$(artifact deb)
 [[ -f $tarball ]] || fail "no source tarball at $tarball"
 [[ -f $deb ]] || fail "no package at $deb"
 tar -xzf "$tarball" -C "$CI_SCRATCH"
-source_tree=$CI_SCRATCH/feladat36-$version
+source_tree=$CI_SCRATCH/feladat36-$(project_version)
 [[ -f $source_tree/debian/tests/control ]] ||
   fail "the tarball holds no debian/tests/control"
 

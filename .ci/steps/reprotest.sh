@@ -8,6 +8,7 @@
 # packages: reprotest diffoscope-minimal disorderfs faketime locales-all git build-essential cmake debhelper dpkg-dev g++-mingw-w64-i686-posix strip-nondeterminism python3-debian
 # needs: tarball deb zip
 # limit: 3000
+# unshare: the build's own host and domain names, in a UTS namespace
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
