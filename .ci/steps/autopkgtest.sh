@@ -52,25 +52,36 @@ for package in "${depends[@]}"; do
 done
 echo "the fresh root has none of: ${depends[*]}"
 
+# The testbed's commands inherit the virt server's environment, where a
+# TMPDIR of the host's names a folder that the testbed lacks: the server
+# runs without it, autopkgtest itself keeps it.
+server=$CI_SCRATCH/virt-chroot
+printf '%s\n' '#!/bin/sh' 'exec env -u TMPDIR autopkgtest-virt-chroot "$@"' \
+  >"$server"
+chmod +x "$server"
+
 # The root's /proc and /dev/pts are mounted in a mount namespace of the
 # step's own, so they go when it ends.
 in_testbed() {
   set -euo pipefail
-  local root=$1
-  shift
+  local server=$1 root=$2
+  shift 2
   mount -t proc proc "$root/proc"
   mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
-  autopkgtest "$@" -- chroot "$root"
+  autopkgtest "$@" -- "$server" "$root"
 }
 export -f in_testbed
 results=$CI_SCRATCH/results
 status=0
 unshare --mount --propagation private bash -c 'in_testbed "$@"' in_testbed \
-  "$root" --output-dir "$results" "$deb" "$source_tree" || status=$?
+  "$server" "$root" --output-dir "$results" "$deb" "$source_tree" || status=$?
 summary=$(cat "$results/summary" 2>/dev/null || true)
-# What the test said on stderr, which autopkgtest keeps in its own file.
+# What the test said on stderr, which autopkgtest keeps in its own file, and
+# the end of autopkgtest's log, which says what broke when the testbed did.
 if ((status != 0)); then
   cat "$results"/*-stderr 2>/dev/null || true
+  echo "the end of autopkgtest's log:"
+  tail -n 25 "$results/log" 2>/dev/null || true
 fi
 ((status == 0)) || fail "autopkgtest ended with status $status: $summary"
 grep -qx 'installed-program *PASS' <<<"$summary" ||
