@@ -52,29 +52,26 @@ for package in "${depends[@]}"; do
 done
 echo "the fresh root has none of: ${depends[*]}"
 
-# The testbed's commands inherit the virt server's environment, where a
-# TMPDIR of the host's names a folder that the testbed lacks: the server
-# runs without it, autopkgtest itself keeps it.
-server=$CI_SCRATCH/virt-chroot
-printf '%s\n' '#!/bin/sh' 'exec env -u TMPDIR autopkgtest-virt-chroot "$@"' \
-  >"$server"
-chmod +x "$server"
+# autopkgtest and its chroot server run the testbed's commands with their
+# own environment, whose TMPDIR names a folder of the host: the testbed gets
+# a folder of that name of its own.
+install -d -m 1777 "$root${TMPDIR:-/tmp}"
 
 # The root's /proc and /dev/pts are mounted in a mount namespace of the
 # step's own, so they go when it ends.
 in_testbed() {
   set -euo pipefail
-  local server=$1 root=$2
-  shift 2
+  local root=$1
+  shift
   mount -t proc proc "$root/proc"
   mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
-  autopkgtest "$@" -- "$server" "$root"
+  autopkgtest "$@" -- chroot "$root"
 }
 export -f in_testbed
 results=$CI_SCRATCH/results
 status=0
 unshare --mount --propagation private bash -c 'in_testbed "$@"' in_testbed \
-  "$server" "$root" --output-dir "$results" "$deb" "$source_tree" || status=$?
+  "$root" --output-dir "$results" "$deb" "$source_tree" || status=$?
 summary=$(cat "$results/summary" 2>/dev/null || true)
 # What the test said on stderr, which autopkgtest keeps in its own file, and
 # the end of autopkgtest's log, which says what broke when the testbed did.
