@@ -7,14 +7,20 @@ fail() {
 }
 
 # A gate must close: runs a command that must fail, and fails the step when
-# it passes or fails without saying what it should.
+# it passes, crashes, cannot be run (status 126 or 127, as a shell says of a
+# command it cannot find or start), or fails without saying what it should.
 must_fail() {
-  local name=$1 expected=$2 said
+  local name=$1 expected=$2 said status=0
   shift 2
   echo "must fail: $name"
-  if said=$("$@" 2>&1); then
+  said=$("$@" 2>&1) || status=$?
+  if ((status == 0 || status == 126 || status == 127 || status > 128)); then
     echo "$said"
-    fail "$name: passed, but must fail"
+    case $status in
+    0) fail "$name: passed, but must fail" ;;
+    126 | 127) fail "$name: could not be run (status $status), but must fail" ;;
+    *) fail "$name: crashed (status $status), but must fail" ;;
+    esac
   fi
   if [[ $said != *"$expected"* ]]; then
     echo "$said"
@@ -31,6 +37,20 @@ readme_line() {
 
 project_version() {
   sed -n 's/^project(feladat36 VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
+}
+
+# The path of the artifact KIND (tarball, deb or zip) in $CI_ARTIFACTS/KIND,
+# where its maker leaves it, or in the folder given: the one place that
+# names the artifacts' files.
+artifact() {
+  local kind=$1 folder=${2:-$CI_ARTIFACTS/$1} version
+  version=$(project_version)
+  case $kind in
+  tarball) echo "$folder/feladat36-$version.tar.gz" ;;
+  deb) echo "$folder/feladat36_${version}_$(dpkg --print-architecture).deb" ;;
+  zip) echo "$folder/feladat36-$version-win32.zip" ;;
+  *) fail "no artifact named $kind" ;;
+  esac
 }
 
 # Runs the shell script SCRIPT as root in a fresh Debian root of SUITE,

@@ -6,17 +6,17 @@
 # packages: autopkgtest mmdebstrap python3-debian
 # needs: deb tarball
 # limit: 1500
+# unshare: the testbed's mounts, in a mount namespace
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-version=$(project_version)
-tarball=$CI_ARTIFACTS/tarball/feladat36-$version.tar.gz
-deb=$CI_ARTIFACTS/deb/feladat36_${version}_$(dpkg --print-architecture).deb
+tarball=$(artifact tarball)
+deb=$(artifact deb)
 [[ -f $tarball ]] || fail "no source tarball at $tarball"
 [[ -f $deb ]] || fail "no package at $deb"
 tar -xzf "$tarball" -C "$CI_SCRATCH"
-source_tree=$CI_SCRATCH/feladat36-$version
+source_tree=$CI_SCRATCH/feladat36-$(project_version)
 [[ -f $source_tree/debian/tests/control ]] ||
   fail "the tarball holds no debian/tests/control"
 
@@ -52,6 +52,11 @@ for package in "${depends[@]}"; do
 done
 echo "the fresh root has none of: ${depends[*]}"
 
+# autopkgtest and its chroot server run the testbed's commands with their
+# own environment, whose TMPDIR names a folder of the host: the testbed gets
+# a folder of that name of its own.
+install -d -m 1777 "$root${TMPDIR:-/tmp}"
+
 # The root's /proc and /dev/pts are mounted in a mount namespace of the
 # step's own, so they go when it ends.
 in_testbed() {
@@ -68,9 +73,12 @@ status=0
 unshare --mount --propagation private bash -c 'in_testbed "$@"' in_testbed \
   "$root" --output-dir "$results" "$deb" "$source_tree" || status=$?
 summary=$(cat "$results/summary" 2>/dev/null || true)
-# What the test said on stderr, which autopkgtest keeps in its own file.
+# What the test said on stderr, which autopkgtest keeps in its own file, and
+# the end of autopkgtest's log, which says what broke when the testbed did.
 if ((status != 0)); then
   cat "$results"/*-stderr 2>/dev/null || true
+  echo "the end of autopkgtest's log:"
+  tail -n 25 "$results/log" 2>/dev/null || true
 fi
 ((status == 0)) || fail "autopkgtest ended with status $status: $summary"
 grep -qx 'installed-program *PASS' <<<"$summary" ||

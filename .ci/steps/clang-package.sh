@@ -5,6 +5,7 @@
 # packages: binutils clang cmake debhelper dpkg-dev git libgtest-dev
 # limit: 1200
 set -euo pipefail
+# shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
 # dpkg-buildpackage writes beside the tree, so the tree is a clone in the
@@ -21,7 +22,7 @@ grep -q '^100% tests passed' "$log" || fail "the package build ran no tests"
 grep -q 'BuildTest\.NdebugIsSetExactlyInTheReleaseConfigurations .*Passed' \
   "$log" || fail "the NDEBUG case did not pass in the package build"
 
-deb=$CI_SCRATCH/feladat36_$(project_version)_$(dpkg --print-architecture).deb
+deb=$(artifact deb "$CI_SCRATCH")
 dpkg-deb -x "$deb" "$CI_SCRATCH/root"
 # Clang names itself in the program's .comment section; GCC's start files
 # put GCC's name there in either build.

@@ -6,6 +6,7 @@
 # packages: cmake dpkg-dev g++ make
 # limit: 300
 set -euo pipefail
+# shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
 build=$CI_SCRATCH/build

@@ -11,18 +11,17 @@ set -euo pipefail
 source .ci/lib.sh
 
 version=$(project_version)
-architecture=$(dpkg --print-architecture)
 # dpkg-buildpackage writes beside the tree: a clone of the step's own.
 out=$CI_SCRATCH/deb
 git clone -q . "$out/feladat36"
 (cd "$out/feladat36" && dpkg-buildpackage -us -uc)
-deb=$out/feladat36_${version}_$architecture.deb
+deb=$(artifact deb "$out")
 
 # Every tag lintian knows, down to pedantic, fails the package.
 lint() {
   lintian -I -E --pedantic --fail-on error,warning,info,pedantic "$@"
 }
-lint "$out/feladat36_${version}_$architecture.changes"
+lint "${deb%.deb}.changes"
 # Packages it must reject: one with a warning tag (a folder writable by its
 # group), one with only an info tag (no md5sums), and one with only a
 # pedantic tag (a folder named like its parent).

@@ -10,7 +10,7 @@ set -euo pipefail
 source .ci/lib.sh
 
 version=$(project_version)
-tar xzf "$CI_ARTIFACTS/tarball/feladat36-$version.tar.gz" -C "$CI_SCRATCH"
+tar xzf "$(artifact tarball)" -C "$CI_SCRATCH"
 {
   echo 'set -euxo pipefail'
   echo "cd /root/feladat36-$version"

@@ -8,14 +8,12 @@
 # packages: reprotest diffoscope-minimal disorderfs faketime locales-all git build-essential cmake debhelper dpkg-dev g++-mingw-w64-i686-posix strip-nondeterminism python3-debian
 # needs: tarball deb zip
 # limit: 3000
+# unshare: the build's own host and domain names, in a UTS namespace
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
 version=$(project_version)
-architecture=$(dpkg --print-architecture)
-zip_name=feladat36-$version-win32.zip
-deb_name=feladat36_${version}_$architecture.deb
 
 # Left out: user_group, which needs a second user account and sudo. The
 # tests run in their own steps: under the faked clock, libfaketime holds a
@@ -31,22 +29,22 @@ build_twice() {
 git clone -q . "$CI_SCRATCH/source"
 build_twice "$CI_SCRATCH/rt-tarball" -s "$CI_SCRATCH/source" \
   "cmake --preset default -DBUILD_TESTING=OFF && cmake --build build/default --target dist" \
-  "build/default/feladat36-$version.tar.gz"
-cmp "$CI_SCRATCH/rt-tarball/control/source-root/build/default/feladat36-$version.tar.gz" \
-  "$CI_ARTIFACTS/tarball/feladat36-$version.tar.gz" ||
+  "$(artifact tarball build/default)"
+cmp "$(artifact tarball "$CI_SCRATCH/rt-tarball/control/source-root/build/default")" \
+  "$(artifact tarball)" ||
   fail "reprotest's tarball is not the tarball step's"
 
-tar xzf "$CI_ARTIFACTS/tarball/feladat36-$version.tar.gz" -C "$CI_SCRATCH"
+tar xzf "$(artifact tarball)" -C "$CI_SCRATCH"
 unpacked=$CI_SCRATCH/feladat36-$version
 DEB_BUILD_OPTIONS=nocheck build_twice "$CI_SCRATCH/rt-deb" "$unpacked"
-cmp "$CI_SCRATCH/rt-deb/control/$deb_name" "$CI_ARTIFACTS/deb/$deb_name" ||
+cmp "$(artifact deb "$CI_SCRATCH/rt-deb/control")" "$(artifact deb)" ||
   fail "the Debian package from the unpacked tarball is not the clone's"
 
 build_twice "$CI_SCRATCH/rt-windows" -s "$unpacked" \
   "cmake --preset windows-i686 -DBUILD_TESTING=OFF && cmake --build --preset windows-i686 && cpack --preset windows-i686" \
-  "build/windows-i686/feladat36.exe build/windows-i686/$zip_name"
-cmp "$CI_SCRATCH/rt-windows/control/source-root/build/windows-i686/$zip_name" \
-  "$CI_ARTIFACTS/zip/$zip_name" ||
+  "build/windows-i686/feladat36.exe $(artifact zip build/windows-i686)"
+cmp "$(artifact zip "$CI_SCRATCH/rt-windows/control/source-root/build/windows-i686")" \
+  "$(artifact zip)" ||
   fail "the zip from the unpacked tarball is not the Windows step's"
 
 # The gate, on a build that the umask alone changes: it must see the

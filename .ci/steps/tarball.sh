@@ -35,19 +35,19 @@ for tree in clone worktree; do
   echo "source tarball from a $tree"
   configure "$CI_SCRATCH/$tree"
   dist "$CI_SCRATCH/$tree"
-  tarball=$CI_SCRATCH/$tree/build/default/$name.tar.gz
+  tarball=$(artifact tarball "$CI_SCRATCH/$tree/build/default")
   diff <(tar tzf "$tarball" | sed -n "s|^$name/||p" |
     grep -v -e '/$' -e '^$' | LC_ALL=C sort) <(git ls-files | LC_ALL=C sort) ||
     fail "the tarball from a $tree is not the commit's files"
   tar xzOf "$tarball" "$name/README.md" | cmp - README.md ||
     fail "the tarball from a $tree holds an edit that was not committed"
 done
-tarball=$CI_SCRATCH/clone/build/default/$name.tar.gz
-cmp "$tarball" "$CI_SCRATCH/worktree/build/default/$name.tar.gz" ||
+tarball=$(artifact tarball "$CI_SCRATCH/clone/build/default")
+cmp "$tarball" "$(artifact tarball "$CI_SCRATCH/worktree/build/default")" ||
   fail "a clone and a worktree gave other tarballs"
 mkdir -p "$CI_ARTIFACTS/tarball"
-cp "$tarball" "$CI_ARTIFACTS/tarball/"
-tarball=$CI_ARTIFACTS/tarball/$name.tar.gz
+cp "$tarball" "$(artifact tarball)"
+tarball=$(artifact tarball)
 
 # A command's output on one line, and its status: CMake wraps its messages.
 one_line() {
@@ -61,7 +61,7 @@ one_line() {
 # tarball in TREE's build folder, where an older one may lie. What comes
 # after TREE is put before the build command (an env, say).
 refuses() {
-  local case=$1 says=$2 tree=$3 said
+  local case=$1 says=$2 tree=$3 said left
   shift 3
   echo "must refuse: the tarball $case"
   if said=$(one_line "$@" cmake --build "$tree/build/default" --target dist); then
@@ -72,8 +72,8 @@ refuses() {
     echo "$said"
     fail "the tarball $case: failed without saying \"$says\", or warned"
   fi
-  [[ ! -e $tree/build/default/$name.tar.gz ]] ||
-    fail "the tarball $case: it left $name.tar.gz"
+  left=$(artifact tarball "$tree/build/default")
+  [[ ! -e $left ]] || fail "the tarball $case: it left ${left##*/}"
   echo "  failed, saying: $says"
 }
 unpack() {

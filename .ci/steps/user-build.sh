@@ -5,6 +5,7 @@
 # packages: binutils clang cmake dpkg-dev git libgtest-dev make
 # limit: 900
 set -euo pipefail
+# shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
 build_line=$(readme_line 'cmake --preset default && cmake --build --preset default')

@@ -9,7 +9,7 @@ set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-zip=$CI_ARTIFACTS/zip/feladat36-$(project_version)-win32.zip
+zip=$(artifact zip)
 [[ -f $zip ]] || fail "no zip at $zip"
 unpacked=$CI_SCRATCH/zip
 mkdir "$unpacked"

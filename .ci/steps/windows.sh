@@ -11,8 +11,6 @@ set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-version=$(project_version)
-zip_name=feladat36-$version-win32.zip
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
 # A Wine program of the user's, in the user's own prefix: a command prompt
@@ -72,7 +70,7 @@ done
 # it is there, the zip of a fresh folder.
 cmake -DSCRATCH="$CI_SCRATCH/stale-folder" -P tests/check_stale_folder.cmake
 
-zip=build/windows-i686/$zip_name
+zip=$(artifact zip build/windows-i686)
 # Every entry carries the release time.
 release_time=$(dpkg-parsechangelog -STimestamp)
 zip_times=$(TZ=UTC zipinfo -T "$zip" | awk '$1 ~ /^-/ { print $7 }' | sort -u)
@@ -83,4 +81,4 @@ entries=$(zipinfo -1 "$zip" | LC_ALL=C sort)
   fail "unexpected zip contents: $entries"
 
 mkdir "$CI_ARTIFACTS/zip"
-cp "$zip" "$CI_ARTIFACTS/zip/"
+cp "$zip" "$(artifact zip)"
