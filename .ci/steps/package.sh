@@ -49,10 +49,18 @@ must_fail "lintian on a package with only a pedantic tag" \
 dpkg-deb -x "$deb" "$CI_SCRATCH/root"
 hardening=(--nopie --norelro --nobindnow --nofortify --nocfprotection)
 hardening-check "${hardening[@]}" "$CI_SCRATCH/root/usr/bin/feladat36"
-echo 'int main(int argc, char **argv) { char name[64]; return argc > 1 && argv[1] == name; }' |
-  g++ -O2 -fno-stack-protector -x c++ - -o "$CI_SCRATCH/unprotected"
+# A program with a buffer on its stack, built with and without the
+# protector: the same check passes the one and fails the other.
+printf '%s\n' '#include <stdio.h>' 'int main(int argc, char **argv) {' \
+  '  char name[64];' '  snprintf(name, sizeof name, "%s", argv[0]);' \
+  '  return puts(name) < 0 || argc < 0;' '}' >"$CI_SCRATCH/buffer.c"
+for protector in -fstack-protector-strong -fno-stack-protector; do
+  gcc -O2 "$protector" "$CI_SCRATCH/buffer.c" -o "$CI_SCRATCH/buffer$protector"
+done
+hardening-check "${hardening[@]}" "$CI_SCRATCH/buffer-fstack-protector-strong"
 must_fail "hardening-check on a program without the stack protector" \
-  "Stack protected: no" hardening-check "${hardening[@]}" "$CI_SCRATCH/unprotected"
+  "Stack protected: no" \
+  hardening-check "${hardening[@]}" "$CI_SCRATCH/buffer-fno-stack-protector"
 
 release_time=$(dpkg-parsechangelog -STimestamp)
 deb_times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar tv --full-time |
