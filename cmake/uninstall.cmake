@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
 # Removes what `cmake --install BUILD --prefix PREFIX` put there:
-#   cmake -P cmake/uninstall.cmake BUILD PREFIX
+#   cmake -DBUILD=BUILD -DPREFIX=PREFIX -P cmake/uninstall.cmake
 # The files that BUILD's install_manifest.txt lists, then each folder that
 # is named after the project and left empty (share/doc/feladat36). Every
 # other folder stays, empty or not: it may have been there before.
@@ -11,25 +11,15 @@ cmake_minimum_required(VERSION 3.25)
 # a newline is followed by PREFIX/. Nothing is removed unless every entry
 # reads so and none is a folder.
 
-# The two words after the script's name.
-set(words "")
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(at RANGE 1 ${last})
-  math(EXPR before "${at} - 1")
-  if(CMAKE_ARGV${before} STREQUAL "-P")
-    math(EXPR build_at "${at} + 1")
-    math(EXPR prefix_at "${at} + 2")
-    math(EXPR words "${last} - ${at}")
-    break()
-  endif()
-endforeach()
-if(NOT words EQUAL 2)
-  message(FATAL_ERROR "usage: cmake -P uninstall.cmake BUILD PREFIX, with "
-    "the build folder and prefix that `cmake --install` was given")
+if(NOT DEFINED BUILD OR NOT DEFINED PREFIX OR BUILD STREQUAL "" OR
+   PREFIX STREQUAL "")
+  message(FATAL_ERROR "usage: cmake -DBUILD=BUILD -DPREFIX=PREFIX -P "
+    "uninstall.cmake, with the build folder and prefix that `cmake --install` "
+    "was given")
 endif()
-set(build "${CMAKE_ARGV${build_at}}")
-cmake_path(ABSOLUTE_PATH CMAKE_ARGV${prefix_at} NORMALIZE
-  OUTPUT_VARIABLE prefix)
+set(build "${BUILD}")
+cmake_path(ABSOLUTE_PATH PREFIX NORMALIZE OUTPUT_VARIABLE prefix)
+# The manifest's paths have no trailing slash, whatever --prefix had.
 string(REGEX REPLACE "(.)/+$" "\\1" prefix "${prefix}")
 set(manifest "${build}/install_manifest.txt")
 if(prefix MATCHES ";")

@@ -6,21 +6,30 @@
 # ~/.local/bin, an empty folder of the user's, and a file named like the
 # part of the path before the space. A second home, with a newline in its
 # path and no ~/.local, keeps nothing of the program. The same check fails
-# the README's old removal and one that also takes a shared folder.
-# packages: g++ make cmake libgtest-dev binutils git
+# the README's old removal and one that also takes a shared folder; the
+# removal given the prefix with a trailing slash works alike, and the strip
+# check fails an install without --strip.
+# packages: g++ make cmake libgtest-dev file git
 # limit: 900
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
 install_line=$(readme_line 'cmake --install build/default --prefix ~/.local')
-removal_line=$(readme_line 'cmake -P cmake/uninstall.cmake')
+removal_line=$(readme_line '-P cmake/uninstall.cmake')
 source=$CI_SCRATCH/source
 git clone -q . "$source"
 # Another build folder of the clone's, installed elsewhere.
 elsewhere=$CI_SCRATCH/elsewhere
 cmake -S "$source" -B "$source/build/other" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$source/build/other" >/dev/null
+
+# file calls a binary without a symbol table "stripped".
+stripped() {
+  local said
+  said=$(file -b "$1")
+  [[ $said == *", stripped"* ]] || fail "$1 is not stripped: $said"
+}
 
 # Every entry under FOLDER with its type, rights, size and name, one a line
 # whatever the name holds.
@@ -35,13 +44,12 @@ listing() {
 # In the clone, for the home folder HOME: the README's install, then
 # REMOVAL. The folder USERS, which holds HOME, must end as it began.
 install_and_remove() {
-  local users=$1 home=$2 removal=$3 before after sections
+  local users=$1 home=$2 removal=$3 before after
   before=$(listing "$users")
   (cd "$source" && HOME=$home bash -c "$install_line") \
     >"$CI_SCRATCH/install.log" 2>&1 ||
     { cat "$CI_SCRATCH/install.log"; fail "the README's install failed"; }
-  sections=$(readelf -W -S "$home/.local/bin/feladat36")
-  [[ $sections != *.symtab* ]] || fail "the installed program is not stripped"
+  stripped "$home/.local/bin/feladat36"
   rm -rf "$elsewhere"
   cmake --install "$source/build/other" --prefix "$elsewhere" >/dev/null
   (cd "$source" && HOME=$home bash -c "$removal") || fail "the removal failed"
@@ -71,6 +79,16 @@ user_home() {
 home=$(user_home "$CI_SCRATCH/users")
 echo "the README's install and removal, in $(printf '%q' "$home")"
 install_and_remove "$CI_SCRATCH/users" "$home" "$removal_line"
+must_fail "the strip check on an install without --strip" "is not stripped" \
+  stripped "$elsewhere/bin/feladat36"
+
+# The same, given the prefix as ~/.local/.
+slash_removal=${removal_line/'$HOME/.local"'/'$HOME/.local/"'}
+[[ $slash_removal != "$removal_line" ]] ||
+  fail "the README's removal names no \$HOME/.local to add a slash to"
+home=$(user_home "$CI_SCRATCH/slash")
+echo "+ $slash_removal"
+install_and_remove "$CI_SCRATCH/slash" "$home" "$slash_removal"
 
 # A home folder with a newline in its path and no ~/.local yet: the
 # folders that the install made and others may share stay, but nothing of

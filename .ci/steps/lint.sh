@@ -31,8 +31,9 @@ printf '  %s\n' "${scripts[@]}"
 shellcheck --external-sources "${scripts[@]}"
 
 # The release time is the top changelog entry's date, which must not lie
-# after the commit that wrote it: files newer than the release time would
-# keep their own times in the package.
+# after the commit that wrote it: dpkg-deb sets only the files newer than
+# the release time to it, so files checked out before that time would keep
+# their own times in the package.
 echo "changelog date"
 changelog_time=$(dpkg-parsechangelog -STimestamp)
 commit_time=$(git log -1 --format=%ct -- debian/changelog)

@@ -2,8 +2,10 @@
 # The Debian package as the README makes it, its tests included; lintian at
 # every level down to pedantic, shown to fail packages with a tag of each
 # level; the stack protector; every file at the release time; the manual
-# page's version; and the hardened build's cost.
-# packages: build-essential debhelper cmake libgtest-dev dpkg-dev lintian devscripts valgrind strace git
+# page's version; the hardened build's cost; and the README's clean, after
+# which the tree is as cloned. The build without the tests needs none of
+# their Build-Depends, and the build with them fails where strace is missing.
+# packages: build-essential debhelper cmake libgtest-dev libxml2-utils dpkg-dev lintian devscripts valgrind strace git python3-debian
 # makes: deb
 # limit: 1200
 set -euo pipefail
@@ -44,8 +46,20 @@ must_fail "lintian on a package with only a pedantic tag" \
 # lintian checks PIE, RELRO and BIND_NOW; the stack protector is
 # hardening-check's.
 dpkg-deb -x "$deb" "$CI_SCRATCH/root"
-hardening-check --nopie --norelro --nobindnow --nofortify --nocfprotection \
-  "$CI_SCRATCH/root/usr/bin/feladat36"
+hardening=(--nopie --norelro --nobindnow --nofortify --nocfprotection)
+hardening-check "${hardening[@]}" "$CI_SCRATCH/root/usr/bin/feladat36"
+# A program with a buffer on its stack, built with and without the
+# protector: the same check passes the one and fails the other.
+printf '%s\n' '#include <stdio.h>' 'int main(int argc, char **argv) {' \
+  '  char name[64];' '  snprintf(name, sizeof name, "%s", argv[0]);' \
+  '  return puts(name) < 0 || argc < 0;' '}' >"$CI_SCRATCH/buffer.c"
+for protector in -fstack-protector-strong -fno-stack-protector; do
+  gcc -O2 "$protector" "$CI_SCRATCH/buffer.c" -o "$CI_SCRATCH/buffer$protector"
+done
+hardening-check "${hardening[@]}" "$CI_SCRATCH/buffer-fstack-protector-strong"
+must_fail "hardening-check on a program without the stack protector" \
+  "Stack protected: no" \
+  hardening-check "${hardening[@]}" "$CI_SCRATCH/buffer-fno-stack-protector"
 
 release_time=$(dpkg-parsechangelog -STimestamp)
 deb_times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar tv --full-time |
@@ -61,3 +75,68 @@ bench/measure.sh "$out/feladat36/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)"
 
 mkdir "$CI_ARTIFACTS/deb"
 find "$out" -maxdepth 1 -type f -exec cp -t "$CI_ARTIFACTS/deb" {} +
+
+clean_line=$(readme_line 'dpkg-buildpackage -T clean')
+(cd "$out/feladat36" && bash -c "$clean_line")
+left=$(git -C "$out/feladat36" status --porcelain --ignored)
+[[ -z $left ]] || fail "the README's clean left: $left"
+
+# Runs a command in a mount namespace of its own where each PATH before
+# "--" is hidden, as if the package that owns it were not installed: a
+# folder behind an empty one, a file behind an empty one that no one may run.
+hiding() {
+  : >"$CI_SCRATCH/missing"
+  unshare --mount --propagation private bash -euc '
+    missing=$1
+    shift
+    while [[ $1 != -- ]]; do
+      if [[ -d $1 ]]; then
+        mount -t tmpfs missing "$1"
+      else
+        mount --bind "$missing" "$1"
+      fi
+      shift
+    done
+    shift
+    exec "$@"' hiding "$CI_SCRATCH/missing" "$@"
+}
+# The package built in a clone of its own, in the folder NAME, by
+# dpkg-buildpackage with the options given.
+build_in_clone() {
+  local tree=$CI_SCRATCH/$1/feladat36
+  shift
+  git clone -q . "$tree"
+  (cd "$tree" && dpkg-buildpackage -us -uc -b "$@")
+}
+export -f build_in_clone
+
+# Without the tests, with the nocheck option and profile: the Build-Depends
+# ask for nothing that only the tests need, as dpkg reads them against a
+# system that lacks it, and the build passes with GoogleTest, strace and
+# xmllint hidden, as a configure that asks for GoogleTest there shows.
+test_only=(libgtest-dev libxml2-utils strace)
+admin=$CI_SCRATCH/dpkg-without-test-depends
+mkdir "$admin"
+/usr/bin/python3 - "${test_only[@]}" <<'EOF' >"$admin/status"
+import sys
+from debian.deb822 import Deb822
+
+with open("/var/lib/dpkg/status", encoding="utf-8") as status:
+    for package in Deb822.iter_paragraphs(status):
+        if package["Package"] not in sys.argv[1:]:
+            print(package.dump())
+EOF
+dpkg-checkbuilddeps --admindir="$admin" -P nocheck debian/control
+must_fail "Build-Depends with the tests, on a system without their packages" \
+  "Unmet build dependencies: ${test_only[*]}" \
+  dpkg-checkbuilddeps --admindir="$admin" debian/control
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+without_test_depends=(/usr/include/gtest "/usr/lib/$multiarch/cmake/GTest"
+  "$(command -v strace)" "$(command -v xmllint)" --)
+must_fail "a configure with the tests where GoogleTest is hidden" \
+  "Could NOT find GTest" hiding "${without_test_depends[@]}" \
+  cmake -S . -B "$CI_SCRATCH/gtest-hidden"
+hiding "${without_test_depends[@]}" env DEB_BUILD_OPTIONS=nocheck \
+  bash -c 'build_in_clone "$@"' - nocheck --build-profiles=nocheck
+must_fail "the package build where strace is missing" "OpensNoFile did not run" \
+  hiding "$(command -v strace)" -- bash -c 'build_in_clone "$@"' - no-strace

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The source tarball, made by the dist target from an untidy clone and from
 # a git worktree, whose .git is a file: exactly the commit's files, the same
-# bytes from both. And wherever the target refuses (outside a clone,
-# without git, inside another repository, when git archive fails) it fails,
-# says what it needs, and leaves no file.
+# bytes from both, and from the clone reached through a symbolic link. And
+# wherever the target refuses (outside a clone, without git, inside another
+# repository, when git archive fails) it fails, says what it needs and
+# nothing it does not (install git, where git is there), and leaves no
+# file: the check of that is shown to fail a script that keeps the old one.
 # packages: g++ make cmake git
 # makes: tarball
 # limit: 600
@@ -45,6 +47,13 @@ done
 tarball=$(artifact tarball "$CI_SCRATCH/clone/build/default")
 cmp "$tarball" "$(artifact tarball "$CI_SCRATCH/worktree/build/default")" ||
   fail "a clone and a worktree gave other tarballs"
+echo "source tarball from the clone through a symbolic link"
+ln -s clone "$CI_SCRATCH/link"
+cmake -S "$CI_SCRATCH/link" -B "$CI_SCRATCH/link/build/linked" \
+  -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$CI_SCRATCH/link/build/linked" --target dist
+cmp "$tarball" "$(artifact tarball "$CI_SCRATCH/link/build/linked")" ||
+  fail "the clone through a symbolic link gave another tarball"
 mkdir -p "$CI_ARTIFACTS/tarball"
 cp "$tarball" "$(artifact tarball)"
 tarball=$(artifact tarball)
@@ -56,21 +65,23 @@ one_line() {
   tr -s ' \n' '  ' <<<"$said"
   return "$status"
 }
-# Each refusal: the target stops with an error that says SAYS, warns of
-# nothing (a refusal turned into a warning would run on), and leaves no
-# tarball in TREE's build folder, where an older one may lie. What comes
-# after TREE is put before the build command (an env, say).
+# Each refusal: the target stops with an error that says SAYS and not
+# UNSAID, warns of nothing (a refusal turned into a warning would run on),
+# and leaves no tarball in TREE's build folder, where an older one may lie.
+# What comes after TREE is put before the build command (an env, say).
 refuses() {
-  local case=$1 says=$2 tree=$3 said left
-  shift 3
+  local case=$1 says=$2 unsaid=$3 tree=$4 said left
+  shift 4
   echo "must refuse: the tarball $case"
   if said=$(one_line "$@" cmake --build "$tree/build/default" --target dist); then
     echo "$said"
     fail "the tarball $case: made, but must fail"
   fi
-  if [[ $said != *"$says"* || $said == *"CMake Warning"* ]]; then
+  if [[ $said != *"$says"* || $said == *"$unsaid"* ||
+    $said == *"CMake Warning"* ]]; then
     echo "$said"
-    fail "the tarball $case: failed without saying \"$says\", or warned"
+    fail "the tarball $case: failed without saying \"$says\"," \
+      "or saying \"$unsaid\", or warned"
   fi
   left=$(artifact tarball "$tree/build/default")
   [[ ! -e $left ]] || fail "the tarball $case: it left ${left##*/}"
@@ -84,15 +95,15 @@ unpack() {
 
 # The unpacked tarball, with git kept from looking above the scratch folder.
 unpack "$CI_SCRATCH/unpacked"
-refuses "outside a git clone" "is not a git clone. The source tarball is made by git from a git clone" \
-  "$CI_SCRATCH/unpacked" env GIT_CEILING_DIRECTORIES="$CI_SCRATCH"
+refuses "outside a git clone" "is not a git clone. The source tarball is made by git from a git clone of feladat36: run this in a clone" \
+  "install git" "$CI_SCRATCH/unpacked" env GIT_CEILING_DIRECTORIES="$CI_SCRATCH"
 
 # The clone, whose tarball from above must go, with a PATH that has make
 # but no git.
 mkdir "$CI_SCRATCH/no-git"
 ln -s "$(command -v make)" "$(command -v cmake)" "$CI_SCRATCH/no-git/"
-refuses "without git" "git is not installed. The source tarball is made by git" \
-  "$CI_SCRATCH/clone" env PATH="$CI_SCRATCH/no-git"
+refuses "without git" "git is not installed. The source tarball is made by git from a git clone of feladat36: install git (apt-get install -y git)" \
+  "is not a git clone" "$CI_SCRATCH/clone" env PATH="$CI_SCRATCH/no-git"
 
 # A copy inside another repository, with a commit that git would pack.
 git init -q "$CI_SCRATCH/other"
@@ -100,10 +111,21 @@ git -C "$CI_SCRATCH/other" -c user.name=CI -c user.email=ci@localhost \
   commit -q --allow-empty -m "another project"
 unpack "$CI_SCRATCH/other/feladat36"
 refuses "inside another repository" "is not a git clone of its own but lies in the repository" \
-  "$CI_SCRATCH/other/feladat36"
+  "install git" "$CI_SCRATCH/other/feladat36"
 
 # A repository of its own with no commit, which git archive cannot pack.
 unpack "$CI_SCRATCH/no-commit"
 git init -q "$CI_SCRATCH/no-commit"
 refuses "when git archive fails" "git archive could not pack the commit" \
-  "$CI_SCRATCH/no-commit" env GIT_CEILING_DIRECTORIES="$CI_SCRATCH"
+  "install git" "$CI_SCRATCH/no-commit" env GIT_CEILING_DIRECTORIES="$CI_SCRATCH"
+
+# The check of what a refusal leaves, on a dist script that keeps the older
+# tarball.
+unpack "$CI_SCRATCH/keeps-old"
+grep -qx 'file(REMOVE ${OUT})' "$CI_SCRATCH/keeps-old/cmake/dist.cmake" ||
+  fail "cmake/dist.cmake has no file(REMOVE \${OUT}) to take out"
+sed -i '/^file(REMOVE \${OUT})$/d' "$CI_SCRATCH/keeps-old/cmake/dist.cmake"
+touch "$CI_SCRATCH/keeps-old/build/default/$name.tar.gz"
+must_fail "the check of what a refusal leaves" "it left $name.tar.gz" \
+  refuses "outside a git clone, keeping the older one" "is not a git clone" \
+  "install git" "$CI_SCRATCH/keeps-old" env GIT_CEILING_DIRECTORIES="$CI_SCRATCH"
