@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The formatting of the C++ files, by CONTRIBUTING's line, which fails
-# without git, and of debian/, shellcheck on every shell
-# script, debian/copyright saying what LICENSE says, and a changelog entry
-# that is not dated after its commit.
+# The formatting of the C++ files, by CONTRIBUTING's line, which must fail
+# without git, and of debian/, shellcheck on every shell script,
+# debian/copyright saying what LICENSE says, and a changelog entry that is
+# not dated after its commit.
 # packages: clang-format shellcheck devscripts dpkg-dev git python3-debian
 # limit: 300
 set -euo pipefail
