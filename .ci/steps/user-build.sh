@@ -14,7 +14,7 @@ git clone -q . "$CI_SCRATCH/feladat36"
 cd "$CI_SCRATCH/feladat36"
 cmake --preset default >/dev/null
 must_fail "CXX=clang++ in a build folder of GCC" \
-  "first configured with /usr/bin/c++ and keeps it, but CXX names clang++" \
+  "first configured with /usr/bin/c++ and keeps it" \
   env CXX=clang++ cmake --preset default
 echo "+ $clang_line"
 bash -c "$clang_line"
