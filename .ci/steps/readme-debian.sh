@@ -74,7 +74,7 @@ user=(
     grep -o 'sudo apt-get remove -y feladat36')"
   '(! command -v feladat36)'
   'cd ~/clone'
-  "$(release_line 'devscripts')"
+  "$(release_line '--no-install-recommends devscripts')"
   # For the editor that bumps project().
   "sed -i 's/^project(feladat36 VERSION [0-9.]*/project(feladat36 VERSION $new_version/' CMakeLists.txt"
   "$(release_line 'git config --global')"
