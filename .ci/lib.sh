@@ -67,8 +67,9 @@ as_root() {
 # marked_script writes a script named NAME of the lines LINE..., under
 # set -e, each followed by a mark that it ran, and a mark of its end;
 # ran_each then reads the run's output LOG and fails unless each script
-# NAME reached its end and a line holding each promised text of the step
-# STEP ran: a line dropped, skipped or never reached fails the step.
+# NAME reached its end and lines holding the promised texts of the step
+# STEP ran in the order promised: a line dropped, skipped or never reached
+# fails the step.
 marked_script() {
   local name=$1 line
   shift
@@ -82,16 +83,22 @@ marked_script() {
 }
 
 ran_each() {
-  local step=$1 log=$2 name text ran promised
+  local step=$1 log=$2 name text promised marks=() i=0
   shift 2
-  ran=$(grep '^CI ran: ' "$log") || true
+  mapfile -t marks < <(grep '^CI ran: ' "$log")
   for name; do
-    grep -qxF "CI ran: the end of $name" <<<"$ran" ||
+    grep -qxF "CI ran: the end of $name" "$log" ||
       fail "$name stopped before its end"
   done
   promised=$(sed -n 's/^# runs: //p' "$step")
   [[ -n $promised ]] || fail "$step names no line that it runs"
+  # In the order promised, so that a text promised twice must run twice.
   while IFS= read -r text; do
-    grep -qF -- "$text" <<<"$ran" || fail "no line that holds \"$text\" ran"
+    while ((i < ${#marks[@]})) && [[ ${marks[i]} != *"$text"* ]]; do
+      i=$((i + 1))
+    done
+    ((i < ${#marks[@]})) ||
+      fail "no line that holds \"$text\" ran, after the lines promised before it"
+    i=$((i + 1))
   done <<<"$promised"
 }

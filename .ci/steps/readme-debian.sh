@@ -11,6 +11,7 @@
 # runs: build/default/feladat36
 # runs: cmake --workflow --preset default
 # runs: cmake --install build/default --prefix ~/.local
+# runs: (! command -v feladat36)
 # runs: bash -lc 'command -v feladat36'
 # runs: export PATH=
 # runs: cmake -P cmake/uninstall.cmake
@@ -89,6 +90,8 @@ marked_script user.sh "${user[@]}" >"$home/user.sh"
 
 root=(
   'apt-get update && apt-get install -y --no-install-recommends sudo'
+  # As a Debian install does, so that sudo finds the host's name.
+  'echo "127.0.1.1 $(hostname)" >>/etc/hosts'
   'useradd --create-home --shell /bin/bash newcomer'
   "echo 'newcomer ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/newcomer"
   'cp -a /root/newcomer/. /home/newcomer/ && chown -R newcomer: /home/newcomer'
