@@ -75,3 +75,50 @@ with_home() {
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
     -u WINEPREFIX HOME="$home" "$@"
 }
+
+# The docs' lines are written for a user with sudo; root runs them without
+# their sudo words, as the docs say. Reads lines, writes them for root.
+as_root() {
+  sed 's/\bsudo //g'
+}
+
+# A step that runs the docs' lines in a script of its own names them in
+# its header, a "# runs:" line each, with a text that the line holds.
+# marked_script writes a script named NAME of the lines LINE..., under
+# set -e, each followed by a mark that it ran, and a mark of its end;
+# ran_each then reads the run's output LOG and fails unless each script
+# NAME reached its end and lines holding the promised texts of the step
+# STEP ran in the order promised: a line dropped, skipped or never reached
+# fails the step.
+marked_script() {
+  local name=$1 line
+  shift
+  echo 'set -euxo pipefail'
+  for line; do
+    # An empty line is a doc line that was not found.
+    [[ -n $line ]] || fail "$name: an empty line, in: $*"
+    printf '%s\n' "$line" "echo $(printf '%q' "CI ran: $line")"
+  done
+  echo "echo $(printf '%q' "CI ran: the end of $name")"
+}
+
+ran_each() {
+  local step=$1 log=$2 name text promised marks=() i=0
+  shift 2
+  mapfile -t marks < <(grep '^CI ran: ' "$log")
+  for name; do
+    grep -qxF "CI ran: the end of $name" "$log" ||
+      fail "$name stopped before its end"
+  done
+  promised=$(sed -n 's/^# runs: //p' "$step")
+  [[ -n $promised ]] || fail "$step names no line that it runs"
+  # In the order promised, so that a text promised twice must run twice.
+  while IFS= read -r text; do
+    while ((i < ${#marks[@]})) && [[ ${marks[i]} != *"$text"* ]]; do
+      i=$((i + 1))
+    done
+    ((i < ${#marks[@]})) ||
+      fail "no line that holds \"$text\" ran, after the lines promised before it"
+    i=$((i + 1))
+  done <<<"$promised"
+}

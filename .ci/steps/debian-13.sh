@@ -3,6 +3,13 @@
 # only what the README and CONTRIBUTING.md say to install: the README's
 # install, build-and-run and test lines, then the Windows install lines and
 # the Windows workflow, whose notices must cover what that toolchain links.
+# It runs them as root, without their sudo words.
+# runs: apt-get install -y g++
+# runs: build/default/feladat36
+# runs: cmake --workflow --preset default
+# runs: dpkg --add-architecture i386
+# runs: wine32:i386
+# runs: cmake --workflow --preset windows-i686
 # packages: mmdebstrap git
 # limit: 2400
 set -euo pipefail
@@ -20,17 +27,19 @@ windows_line() {
 }
 
 git archive --prefix=feladat36/ HEAD | tar -x -C "$CI_SCRATCH"
-{
-  echo 'set -euxo pipefail'
-  echo 'export DEBIAN_FRONTEND=noninteractive FELADAT36_WARNINGS_AS_ERRORS=ON'
-  echo 'cd /root/feladat36'
-  readme_line 'apt-get install -y g++'
-  readme_line 'build/default/feladat36'
-  readme_line 'cmake --workflow --preset default'
-  windows_line 'dpkg --add-architecture i386'
-  windows_line 'wine32:i386'
-  windows_line 'cmake --workflow --preset windows-i686'
-} >"$CI_SCRATCH/newcomer.sh"
+lines=(
+  'export DEBIAN_FRONTEND=noninteractive FELADAT36_WARNINGS_AS_ERRORS=ON'
+  'cd /root/feladat36'
+  "$(readme_line 'apt-get install -y g++' | as_root)"
+  "$(readme_line 'build/default/feladat36')"
+  "$(readme_line 'cmake --workflow --preset default')"
+  "$(windows_line 'dpkg --add-architecture i386' | as_root)"
+  "$(windows_line 'wine32:i386' | as_root)"
+  "$(windows_line 'cmake --workflow --preset windows-i686')"
+)
+marked_script newcomer.sh "${lines[@]}" >"$CI_SCRATCH/newcomer.sh"
 cat "$CI_SCRATCH/newcomer.sh"
 
-in_fresh_root trixie "$CI_SCRATCH/feladat36" "$CI_SCRATCH/newcomer.sh"
+in_fresh_root trixie "$CI_SCRATCH/feladat36" "$CI_SCRATCH/newcomer.sh" 2>&1 |
+  tee "$CI_SCRATCH/run.log"
+ran_each "$0" "$CI_SCRATCH/run.log" newcomer.sh

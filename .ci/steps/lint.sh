@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The formatting of the C++ files and of debian/, shellcheck on every shell
-# script, debian/copyright saying what LICENSE says, and a changelog entry
-# that is not dated after its commit.
+# The formatting of the C++ files, by CONTRIBUTING's line, which must fail
+# without git, and of debian/, shellcheck on every shell script,
+# debian/copyright saying what LICENSE says, and a changelog entry that is
+# not dated after its commit.
 # packages: clang-format shellcheck devscripts dpkg-dev git python3-debian
 # limit: 300
 set -euo pipefail
@@ -12,7 +13,13 @@ source .ci/lib.sh
 format_line=$(grep -m1 -F -- 'clang-format --dry-run' CONTRIBUTING.md) ||
   fail "CONTRIBUTING.md has no formatting command"
 echo "+ $format_line"
-bash -c "set -o pipefail; $format_line"
+bash -c "$format_line"
+# Without git there is no file list, which must fail, not check nothing.
+mkdir "$CI_SCRATCH/no-git"
+ln -s "$(command -v bash)" "$(command -v xargs)" "$(command -v clang-format)" \
+  "$CI_SCRATCH/no-git/"
+must_fail "the formatting check without git" "git: command not found" \
+  env PATH="$CI_SCRATCH/no-git" bash -c "$format_line"
 
 # --dry-run exits 0 even when it would change a file: its words tell.
 echo "wrap-and-sort"

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# The README's build, with the compiler the user names in CXX: it builds
-# with that compiler, and makes the program and its tests, not the cost
-# measurement's programs.
+# The compiler the user names in CXX: in a build folder that the README's
+# configure made with GCC, CXX=clang++ stops and says so; CONTRIBUTING.md's
+# line that configures it afresh builds with Clang, and makes the program
+# and its tests, not the cost measurement's programs.
 # packages: binutils clang cmake dpkg-dev git libgtest-dev make
 # limit: 900
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-build_line=$(readme_line 'cmake --preset default && cmake --build --preset default')
+clang_line=$(grep -m1 -F -- 'CXX=clang++ cmake --preset default --fresh' \
+  CONTRIBUTING.md) || fail "CONTRIBUTING.md has no line that switches to Clang"
 git clone -q . "$CI_SCRATCH/feladat36"
 cd "$CI_SCRATCH/feladat36"
-CXX=clang++ bash -c "$build_line"
+cmake --preset default >/dev/null
+must_fail "CXX=clang++ in a build folder of GCC" \
+  "first configured with /usr/bin/c++ and keeps it" \
+  env CXX=clang++ cmake --preset default
+echo "+ $clang_line"
+bash -c "$clang_line"
 
 comment=$(readelf -p .comment build/default/feladat36)
 [[ $comment == *"clang version"* ]] ||
-  fail "CXX=clang++ and the README's build: the program is not Clang's: $comment"
+  fail "CONTRIBUTING's Clang build: the program is not Clang's: $comment"
 tests=(build/default/tests/*_tests)
-[[ -x ${tests[0]} ]] || fail "the README's build made no tests"
+[[ -x ${tests[0]} ]] || fail "the Clang build made no tests"
 made=$(find build/default/bench -type f -executable)
-[[ -z $made ]] || fail "the README's build made the cost measurement's: $made"
+[[ -z $made ]] || fail "the Clang build made the cost measurement's: $made"
