@@ -15,11 +15,13 @@ format_line=$(grep -m1 -F -- 'clang-format --dry-run' CONTRIBUTING.md) ||
 echo "+ $format_line"
 bash -c "$format_line"
 # Without git there is no file list, which must fail, not check nothing.
+# The line then ends with the shell's 127 for a missing command, which
+# must_fail keeps for a gate it cannot start, so any failure becomes 1.
 mkdir "$CI_SCRATCH/no-git"
 ln -s "$(command -v bash)" "$(command -v xargs)" "$(command -v clang-format)" \
   "$CI_SCRATCH/no-git/"
 must_fail "the formatting check without git" "git: command not found" \
-  env PATH="$CI_SCRATCH/no-git" bash -c "$format_line"
+  env PATH="$CI_SCRATCH/no-git" bash -c "$format_line || exit 1"
 
 # --dry-run exits 0 even when it would change a file: its words tell.
 echo "wrap-and-sort"
