@@ -7,7 +7,7 @@
 # fixture shows that strerror fails there). The oldest and the newest Linux
 # build of each pass the whole-program tests, which replay the generator
 # seeded with the same second.
-# packages: g++ clang libc++-dev libc++abi-dev g++-mingw-w64-i686-posix cmake make libgtest-dev strace
+# packages: g++ clang libc++-dev libc++abi-dev g++-mingw-w64-i686-posix cmake make libgtest-dev dpkg-dev strace
 # limit: 900
 set -euo pipefail
 # shellcheck source=.ci/lib.sh

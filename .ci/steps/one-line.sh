@@ -3,7 +3,7 @@
 # and all, in a fresh Debian 12 root with nothing but main.cpp and the base
 # system; and its g++ line here, whose program then passes the
 # whole-program tests.
-# packages: mmdebstrap g++ cmake make libgtest-dev strace
+# packages: mmdebstrap g++ cmake make libgtest-dev dpkg-dev strace
 # limit: 900
 set -euo pipefail
 # shellcheck source=.ci/lib.sh

@@ -7,7 +7,7 @@
 # the header's Windows version and 64-bit clock. The same line without
 # -static gives an .exe that imports the DLLs README.txt names and, alone,
 # does not start.
-# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils unzip python3-debian
+# packages: cmake make g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386 icoutils libxml2-utils unzip python3-debian dpkg-dev
 # needs: zip
 # limit: 900
 set -euo pipefail
