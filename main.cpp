@@ -2,8 +2,8 @@
 // names the winner: the competitor with the highest row sum.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <vector>
@@ -76,12 +76,13 @@ int main() {
 
   // A report that did not reach its reader must not pass for a good run.
   if (!std::cout) {
-    const int reason = errno;
-    std::cerr << "feladat36: write error";
-    if (reason != 0) {
-      std::cerr << ": " << std::strerror(reason);
+    // perror adds the C runtime's own words for the reason, as strerror
+    // would give them, without a function that Windows compilers refuse.
+    if (errno != 0) {
+      std::perror("feladat36: write error");
+    } else {
+      std::cerr << "feladat36: write error" << std::endl;
     }
-    std::cerr << std::endl;
     return 1;
   }
   return 0;

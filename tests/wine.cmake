@@ -45,3 +45,17 @@ add_test(NAME ManifestReadByWine
           ${WINE_PROGRAM} ${program_under_test})
 set_tests_properties(ManifestReadByWine PROPERTIES LABELS program
   FAIL_REGULAR_EXPRESSION "err:actctx" FIXTURES_REQUIRED wine)
+
+# The ways README.txt gives to start the program and to save its report,
+# each tried in Wine's Command Prompt.
+foreach(case IN ITEMS launcher keep-window save save-fails)
+  add_test(NAME WindowsConsole.${case}
+    COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}
+            ${CMAKE_COMMAND} -DCASE=${case} -DWINE=${WINE_PROGRAM}
+            -DEXE=${program_under_test}
+            -DLAUNCHER=${PROJECT_BINARY_DIR}/feladat36.cmd
+            -DREADME=${PROJECT_BINARY_DIR}/README.txt
+            -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/windows-console/${case}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/check_windows_console.cmake)
+  set_tests_properties(WindowsConsole.${case} PROPERTIES FIXTURES_REQUIRED wine)
+endforeach()

@@ -77,7 +77,7 @@ zip_times=$(TZ=UTC zipinfo -T "$zip" | awk '$1 ~ /^-/ { print $7 }' | sort -u)
 [[ $zip_times == "$(date -u -d "@$release_time" +%Y%m%d.%H%M%S)" ]] ||
   fail "the zip's times are $zip_times, not the release time"
 entries=$(zipinfo -1 "$zip" | LC_ALL=C sort)
-[[ $entries == $'LICENSE.txt\nREADME.txt\nTHIRD-PARTY-NOTICES.txt\nfeladat36.exe' ]] ||
+[[ $entries == $'LICENSE.txt\nREADME.txt\nTHIRD-PARTY-NOTICES.txt\nfeladat36.cmd\nfeladat36.exe\nmain.cpp' ]] ||
   fail "unexpected zip contents: $entries"
 
 mkdir "$CI_ARTIFACTS/zip"

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The zip's README.txt line that builds its main.cpp with MinGW-w64, as
+# written but for the compiler's name, and CONTRIBUTING.md giving the same
+# line. The .exe, copied alone into an empty folder, passes the
+# whole-program tests under Wine, as the zip's does, but for the checks of
+# what only the CMake build adds: the version resource and manifest, and
+# the header's Windows version and 64-bit clock. The same line without
+# -static gives an .exe that imports the DLLs README.txt names and, alone,
+# does not start.
+# packages: cmake make g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386 icoutils libxml2-utils unzip python3-debian dpkg-dev
+# needs: zip
+# limit: 900
+set -euo pipefail
+# shellcheck source=.ci/lib.sh
+source .ci/lib.sh
+
+zip=$CI_ARTIFACTS/zip/feladat36-$(project_version)-win32.zip
+unpacked=$CI_SCRATCH/zip
+mkdir "$unpacked"
+unzip -q "$zip" -d "$unpacked"
+tr -d '\r' <"$unpacked/main.cpp" | cmp - main.cpp ||
+  fail "the zip's main.cpp is not main.cpp in CR LF"
+
+pattern='^ *g\+\+ .*-static main\.cpp -o feladat36\.exe$'
+line=$(tr -d '\r' <"$unpacked/README.txt" | grep -m1 -E "$pattern") ||
+  fail "the zip's README.txt has no line that matches: $pattern"
+line=${line#"${line%%[! ]*}"}
+contributing=$(grep -m1 -E "$pattern" CONTRIBUTING.md) ||
+  fail "CONTRIBUTING.md has no line that matches: $pattern"
+[[ ${contributing#"${contributing%%[! ]*}"} == "$line" ]] ||
+  fail "CONTRIBUTING.md gives $contributing, README.txt $line"
+line=i686-w64-mingw32-${line}
+
+built=$CI_SCRATCH/built
+alone=$CI_SCRATCH/alone
+mkdir "$built" "$alone"
+cp "$unpacked/main.cpp" "$built/"
+echo "+ $line"
+(cd "$built" && bash -c "$line")
+cp "$built/feladat36.exe" "$alone/"
+
+home=$CI_SCRATCH/home
+mkdir "$home"
+build=$CI_SCRATCH/build
+with_home "$home" cmake --preset windows-i686 -B "$build" \
+  -DFELADAT36_PROGRAM_UNDER_TEST="$alone/feladat36.exe"
+with_home "$home" cmake --build "$build" --target feladat36_tests -j 4
+with_home "$home" ctest --test-dir "$build" -L program --no-tests=error \
+  -E '^(VersionResourceAndManifest|SelfContainedExecutable)$' \
+  --output-on-failure -j 4 ||
+  fail "the whole-program tests fail on README.txt's one-line build"
+
+# Without -static: the DLLs that README.txt names, and no start alone.
+shared=$CI_SCRATCH/shared
+mkdir "$shared"
+cp "$unpacked/main.cpp" "$shared/"
+(cd "$shared" && bash -c "${line/ -static/}")
+dlls=$(i686-w64-mingw32-objdump -p "$shared/feladat36.exe" \
+  "$(i686-w64-mingw32-g++ -print-file-name=libstdc++-6.dll)" |
+  sed -n 's/^\tDLL Name: //p' | sort -u)
+echo "without -static, the .exe and libstdc++-6.dll import: ${dlls//$'\n'/ }"
+for dll in libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll; do
+  grep -qx -F "$dll" <<<"$dlls" || fail "without -static, no $dll is needed"
+  grep -q -F "$dll" "$unpacked/README.txt" || fail "README.txt does not name $dll"
+done
+mkdir "$shared/alone"
+cp "$shared/feladat36.exe" "$shared/alone/"
+wine=(with_home "$home" env WINEPREFIX="$build/wine-prefix")
+must_fail "the .exe built without -static, alone" "libstdc++-6.dll" \
+  "${wine[@]}" WINEDEBUG=-all,err+module \
+  WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d \
+  wine "$shared/alone/feladat36.exe"
+"${wine[@]}" wineserver -k 2>/dev/null || true
