@@ -4,12 +4,12 @@
 
 namespace {
 
-// Whether each configuration compiles with NDEBUG, and so without
-// assertions. CMake adds -DNDEBUG for its three release configurations
-// only. None, which Debian's dh passes, and an empty build type get no
-// flags of CMake's own, only the builder's CXXFLAGS, and dpkg-buildflags
-// gives none that sets NDEBUG: their tests must see assertions on, like a
-// debug build's, or the code they cover would go untested.
+// Whether each configuration compiles with NDEBUG, as CONTRIBUTING.md says
+// of the sanitizer build. CMake adds -DNDEBUG for its three release
+// configurations only. None, which Debian's dh passes, and an empty build
+// type get no flags of CMake's own, only the builder's CXXFLAGS, and
+// dpkg-buildflags gives none that sets NDEBUG. The code calls no assert(),
+// so this pins the flags of each build, not what they switch.
 struct NdebugCase {
   const char *config;
   bool ndebug;

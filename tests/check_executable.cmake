@@ -12,6 +12,27 @@ expect_match("${headers}" "Magic[ \t]+010b[ \t]+\\(PE32\\)"
 expect_match("${headers}" "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)"
   "not a console program")
 
+# Every DLL it needs that Windows lacks is named, not only the first.
+set(system_dlls kernel32.dll msvcrt.dll user32.dll advapi32.dll)
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")
+if(NOT imports)
+  message(FATAL_ERROR "no imports found")
+endif()
+set(foreign "")
+foreach(import IN LISTS imports)
+  string(REPLACE "DLL Name: " "" dll "${import}")
+  string(TOLOWER "${dll}" dll)
+  if(NOT dll IN_LIST system_dlls)
+    list(APPEND foreign ${dll})
+  endif()
+  message(STATUS "imports ${dll}")
+endforeach()
+if(foreign)
+  list(SORT foreign)
+  list(JOIN foreign ", " foreign)
+  message(FATAL_ERROR "imports DLLs that Windows does not ship: ${foreign}")
+endif()
+
 # Both version fields of the header name Vista.
 foreach(field IN ITEMS Subsystem OSystem)
   expect_match("${headers}" "Major${field}Version[ \t]+6[\r\n]"
@@ -26,16 +47,3 @@ expect_match("${headers}" "[0-9]+[ \t]+_time64[\r\n]"
 expect_no_match("${headers}" "[0-9]+[ \t]+(_time32|time)[\r\n]"
   "reads the clock through the 32-bit _time32 or time")
 
-set(system_dlls kernel32.dll msvcrt.dll user32.dll advapi32.dll)
-string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")
-if(NOT imports)
-  message(FATAL_ERROR "no imports found")
-endif()
-foreach(import IN LISTS imports)
-  string(REPLACE "DLL Name: " "" dll "${import}")
-  string(TOLOWER "${dll}" dll)
-  if(NOT dll IN_LIST system_dlls)
-    message(FATAL_ERROR "imports ${dll}, which Windows does not ship")
-  endif()
-  message(STATUS "imports ${dll}")
-endforeach()

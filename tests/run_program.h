@@ -50,13 +50,7 @@ RunResult RunProgram(const RunOptions &options);
 // The built program, or the one the build was configured to test, such as
 // a copy installed from the package. It is fixed when the tests are built,
 // so that a run can never fall back to another program.
-inline std::string ProgramUnderTest() {
-#ifdef FELADAT36_PROGRAM_UNDER_TEST
-  return FELADAT36_PROGRAM_UNDER_TEST;
-#else
-  return FELADAT36_EXE;
-#endif
-}
+inline std::string ProgramUnderTest() { return FELADAT36_PROGRAM_UNDER_TEST; }
 
 // How a run ended, in words, for a failure message.
 inline std::string Describe(const RunResult &run) {

@@ -1,6 +1,12 @@
 // The runner for POSIX systems, with POSIX.1-2008 calls only. The test
 // binary is single-threaded, so descriptors made close-on-exec just after
 // they are opened cannot leak into a child started in between.
+//
+// It forks rather than calling posix_spawn, whose attributes can neither
+// give the child a file size limit (Stdout::Limited) nor start it with
+// SIGPIPE ignored, short of changing the test binary's own around the
+// call, and which may report a failed exec only as the child's status 127,
+// which a program could exit with too.
 #include "run_program.h"
 
 #include <cerrno>

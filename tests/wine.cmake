@@ -8,8 +8,14 @@ set(WINE_TEST_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 # builder: it would write menus, desktop files and MIME types for the
 # prefix's programs. Wine's own files, whatever it writes for the user, go
 # to a home inside the build folder, so the user's home is never touched.
+# Its runtime folder is the build's too, made private as the XDG rules
+# want: without one, Wine 10's display drivers print an error line that a
+# passing run would show.
 set(WINE_TEST_HOME ${CMAKE_BINARY_DIR}/wine-home)
-file(MAKE_DIRECTORY ${WINE_TEST_HOME})
+set(WINE_TEST_RUNTIME ${CMAKE_BINARY_DIR}/wine-runtime)
+file(MAKE_DIRECTORY ${WINE_TEST_HOME} ${WINE_TEST_RUNTIME})
+file(CHMOD ${WINE_TEST_RUNTIME}
+  DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(wine_environment
   WINEPREFIX=${WINE_TEST_PREFIX} WINEDEBUG=-all
   WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
@@ -17,12 +23,15 @@ set(wine_environment
   XDG_CONFIG_HOME=${WINE_TEST_HOME}/.config
   XDG_DATA_HOME=${WINE_TEST_HOME}/.local/share
   XDG_CACHE_HOME=${WINE_TEST_HOME}/.cache
-  XDG_STATE_HOME=${WINE_TEST_HOME}/.local/state)
-set_target_properties(${test_executables} PROPERTIES CROSSCOMPILING_EMULATOR
-  "${CMAKE_COMMAND};-E;env;${wine_environment};${WINE_PROGRAM}")
+  XDG_STATE_HOME=${WINE_TEST_HOME}/.local/state
+  XDG_RUNTIME_DIR=${WINE_TEST_RUNTIME})
+# Every executable of this folder made from here on, the test binaries
+# among them, runs under Wine in that prefix.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+  ${CMAKE_COMMAND} -E env ${wine_environment} ${WINE_PROGRAM})
 
 # One Wine server for the whole run instead of a fresh one per test, and
-# none left behind afterwards.
+# none left behind afterwards. Every case needs it.
 foreach(action IN ITEMS start stop)
   add_test(NAME WineServer.${action}
     COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}
@@ -33,18 +42,28 @@ foreach(action IN ITEMS start stop)
 endforeach()
 set_tests_properties(WineServer.start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(WineServer.stop PROPERTIES FIXTURES_CLEANUP wine)
-set(wine_fixture PROPERTIES FIXTURES_REQUIRED wine)
+set(case_properties FIXTURES_REQUIRED wine)
 
 # Windows refuses to start a program whose manifest it cannot read; Wine
 # starts it all the same and only logs an error, which the other tests keep
-# quiet. One run of the program under test with those errors shown.
+# quiet. One run of the program under test with those errors shown, and one
+# of a program whose manifest is broken, which must show one.
+set(manifest_error "err:actctx")
 list(TRANSFORM wine_environment REPLACE "^WINEDEBUG=.*" "WINEDEBUG=-all,err+actctx"
   OUTPUT_VARIABLE actctx_environment)
 add_test(NAME ManifestReadByWine
   COMMAND ${CMAKE_COMMAND} -E env ${actctx_environment}
           ${WINE_PROGRAM} ${program_under_test})
 set_tests_properties(ManifestReadByWine PROPERTIES LABELS program
-  FAIL_REGULAR_EXPRESSION "err:actctx" FIXTURES_REQUIRED wine)
+  FAIL_REGULAR_EXPRESSION "${manifest_error}" FIXTURES_REQUIRED wine)
+add_executable(broken_manifest exit_with.cpp broken_manifest.rc)
+set_source_files_properties(broken_manifest.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/broken_manifest.xml)
+add_test(NAME ManifestReadByWineRejectsABrokenOne
+  COMMAND ${CMAKE_COMMAND} -E env ${actctx_environment}
+          ${WINE_PROGRAM} $<TARGET_FILE:broken_manifest> 0)
+set_tests_properties(ManifestReadByWineRejectsABrokenOne PROPERTIES
+  PASS_REGULAR_EXPRESSION "${manifest_error}" FIXTURES_REQUIRED wine)
 
 # The ways README.txt gives to start the program and to save its report,
 # each tried in Wine's Command Prompt.

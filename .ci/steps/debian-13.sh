@@ -40,6 +40,14 @@ lines=(
 marked_script newcomer.sh "${lines[@]}" >"$CI_SCRATCH/newcomer.sh"
 cat "$CI_SCRATCH/newcomer.sh"
 
+# A passing run shows no error line of Wine's, which a newcomer would take
+# for a failure; the check is shown to see one first.
+no_wine_error() {
+  ! grep -F 'XDG_RUNTIME_DIR is invalid' "$1" || fail "Wine printed an error in $1"
+}
+echo 'error: XDG_RUNTIME_DIR is invalid or not set in the environment.' >"$CI_SCRATCH/wine.log"
+must_fail "the check of Wine's errors on one" "Wine printed an error" no_wine_error "$CI_SCRATCH/wine.log"
 in_fresh_root trixie "$CI_SCRATCH/feladat36" "$CI_SCRATCH/newcomer.sh" 2>&1 |
   tee "$CI_SCRATCH/run.log"
 ran_each "$0" "$CI_SCRATCH/run.log" newcomer.sh
+no_wine_error "$CI_SCRATCH/run.log"

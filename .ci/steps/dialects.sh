@@ -88,6 +88,6 @@ cmake --build "$tests" --target feladat36_tests -j 4
 for build in "${under_test[@]}"; do
   echo "the whole-program tests on ${build##*/}"
   cp "$build" "$program"
-  ctest --test-dir "$tests" -L program --no-tests=error --output-on-failure \
+  ctest --test-dir "$tests" -L '^program$' --no-tests=error --output-on-failure \
     -j 4 || fail "the whole-program tests fail on ${build##*/}"
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's test command, with GCC; the tests started with signals
-# ignored; the check of the files a run opens, which must have run; and the
-# README's way to read the manual page from the build folder.
+# ignored; the check of the files a run opens, which must have run, and
+# the reason it gives where strace is missing; and the README's way to
+# read the manual page from the build folder.
 # packages: g++ make cmake libgtest-dev strace man-db libxml2-utils
 # limit: 900
 set -euo pipefail
@@ -22,11 +23,30 @@ done
 
 # The check of the files a run opens needs strace; here it must have run,
 # not been skipped.
+opens_no_file_ran() {
+  [[ $(xmllint --xpath 'count(//testcase[@name="OpensNoFile"][@status="run"])' "$1") == 1 ]] ||
+    fail "OpensNoFile did not run: $(xmllint --xpath 'normalize-space(//testcase[@name="OpensNoFile"]/system-out)' "$1")"
+}
 junit=$CI_SCRATCH/opens-no-file.xml
 ctest --test-dir build/default -R '^OpensNoFile$' --no-tests=error \
   --output-on-failure --output-junit "$junit"
-[[ $(xmllint --xpath 'count(//testcase[@name="OpensNoFile"][@status="run"])' "$junit") == 1 ]] ||
-  fail "OpensNoFile did not run: $(xmllint --xpath 'normalize-space(//testcase[@name="OpensNoFile"]/system-out)' "$junit")"
+opens_no_file_ran "$junit"
+
+# Where strace is missing, configure and the test run say why OpensNoFile
+# is skipped, without -V; and the check above fails on such a run.
+no_strace=$CI_SCRATCH/no-strace
+reason='OpensNoFile will be skipped: strace is missing'
+said=$(cmake --preset default -B "$no_strace" -DSTRACE_PROGRAM="$no_strace/strace" \
+  -DFELADAT36_PROGRAM_UNDER_TEST="$PWD/build/default/feladat36" 2>&1)
+[[ $said == *"-- $reason"* ]] || fail "configure does not say: $reason: $said"
+said=$(ctest --test-dir "$no_strace" -R '^OpensNoFile$' --no-tests=error \
+  --output-junit "$no_strace/junit.xml" 2>&1)
+echo "$said"
+[[ $said == *"$reason"* && $said == *"OpensNoFile ."*"***Skipped"* ]] ||
+  fail "a run without strace does not say: $reason"
+must_fail "the check that OpensNoFile ran, on a skipped run" \
+  "OpensNoFile did not run: OpensNoFile skipped: no strace" \
+  opens_no_file_ran "$no_strace/junit.xml"
 
 version=$(project_version)
 page=$(man -P cat build/default/feladat36.1 2>&1)

@@ -36,5 +36,5 @@ tests=$CI_SCRATCH/tests
 cmake --preset default -B "$tests" \
   -DFELADAT36_PROGRAM_UNDER_TEST="$learner/feladat36"
 cmake --build "$tests" --target feladat36_tests -j 4
-ctest --test-dir "$tests" -L program --no-tests=error --output-on-failure -j 4 ||
+ctest --test-dir "$tests" -L '^program$' --no-tests=error --output-on-failure -j 4 ||
   fail "the whole-program tests fail on the README's one-line build"

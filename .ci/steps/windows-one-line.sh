@@ -45,7 +45,7 @@ build=$CI_SCRATCH/build
 with_home "$home" cmake --preset windows-i686 -B "$build" \
   -DFELADAT36_PROGRAM_UNDER_TEST="$alone/feladat36.exe"
 with_home "$home" cmake --build "$build" --target feladat36_tests -j 4
-with_home "$home" ctest --test-dir "$build" -L program --no-tests=error \
+with_home "$home" ctest --test-dir "$build" -L '^program$' --no-tests=error \
   -E '^(VersionResourceAndManifest|SelfContainedExecutable)$' \
   --output-on-failure -j 4 ||
   fail "the whole-program tests fail on README.txt's one-line build"

@@ -24,6 +24,6 @@ build=$CI_SCRATCH/build
 with_home "$home" cmake --preset windows-i686 -B "$build" \
   -DFELADAT36_PROGRAM_UNDER_TEST="$exe"
 with_home "$home" cmake --build "$build" --target feladat36_tests -j 4
-with_home "$home" ctest --test-dir "$build" -L program --no-tests=error \
+with_home "$home" ctest --test-dir "$build" -L '^program$' --no-tests=error \
   --output-on-failure -j 4 ||
   fail "the whole-program tests fail on the zip's feladat36.exe"

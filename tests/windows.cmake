@@ -1,0 +1,89 @@
+# The Windows-only parts of the tests, included from CMakeLists.txt before
+# the kinds of tests. Each check runs on the program under test; where the
+# tree holds no program a check must reject, a fixture built here gives it
+# one, and the fixture's case passes only when the check fails for the
+# fault that it shows.
+
+# The test binaries find the program beside themselves.
+set(test_binary_properties RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:feladat36>)
+
+# ---- Headers and imports -------------------------------------------------
+
+feladat36_script_test(SelfContainedExecutable check_executable
+  ARGS -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=${program_under_test}
+  PROPERTIES LABELS program)
+# Linked without -static: it needs the C++ runtime's and winpthread's DLLs.
+add_executable(needs_dlls needs_dlls.cpp)
+feladat36_script_test(SelfContainedExecutableRejectsDlls check_executable
+  ARGS -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:needs_dlls>
+  FAILS_WITH "imports DLLs that Windows does not ship: (.*, )?libstdc\\+\\+-6\\.dll, libwinpthread-1\\.dll")
+
+# ---- Version resource and manifest ---------------------------------------
+
+# Its version resource and manifest, of the version in project(), read back
+# by the tools made for PE files and XML.
+find_program(WRESTOOL_PROGRAM wrestool)
+find_program(XMLLINT_PROGRAM xmllint)
+if(NOT WRESTOOL_PROGRAM OR NOT XMLLINT_PROGRAM)
+  message(FATAL_ERROR "the tests of the .exe's resources need wrestool "
+    "and xmllint: apt-get install -y icoutils libxml2-utils")
+endif()
+set(check_resources -DOBJDUMP=${CMAKE_OBJDUMP} -DWINDRES=${CMAKE_RC_COMPILER}
+  -DWRESTOOL=${WRESTOOL_PROGRAM} -DXMLLINT=${XMLLINT_PROGRAM}
+  -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE)
+feladat36_script_test(VersionResourceAndManifest check_resources
+  ARGS ${check_resources} -DEXE=${program_under_test} -DVERSION=${PROJECT_VERSION}
+       -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/resources
+  PROPERTIES LABELS program)
+# A version such as 1.0.0 reads the same with its numbers in any order:
+# a program linked with the same resources made for 1.2.3 tells them apart.
+include(${PROJECT_SOURCE_DIR}/cmake/windows_resources.cmake)
+set(probe ${CMAKE_CURRENT_BINARY_DIR}/version-probe)
+add_executable(version_probe exit_with.cpp)
+target_link_libraries(version_probe PRIVATE feladat36_options)
+feladat36_windows_resources(version_probe 1.2.3 ${probe})
+feladat36_script_test(VersionResourceTellsItsNumbersApart check_resources
+  ARGS ${check_resources} -DEXE=$<TARGET_FILE:version_probe> -DVERSION=1.2.3
+       -DSCRATCH=${probe}/check)
+# The same resources with the product version's last two numbers swapped.
+set(swapped ${CMAKE_CURRENT_BINARY_DIR}/swapped-product-version)
+file(READ ${probe}/feladat36.rc rc)
+string(REPLACE "\nPRODUCTVERSION 1,2,3,0\n" "\nPRODUCTVERSION 1,3,2,0\n" swapped_rc "${rc}")
+if(swapped_rc STREQUAL rc)
+  message(FATAL_ERROR "${probe}/feladat36.rc holds no PRODUCTVERSION 1,2,3,0")
+endif()
+file(WRITE ${swapped}/feladat36.rc "${swapped_rc}")
+file(COPY ${probe}/feladat36.exe.manifest DESTINATION ${swapped})
+add_executable(swapped_product_version exit_with.cpp ${swapped}/feladat36.rc)
+target_link_libraries(swapped_product_version PRIVATE feladat36_options)
+feladat36_script_test(VersionResourceRejectsSwappedProductVersion check_resources
+  ARGS ${check_resources} -DEXE=$<TARGET_FILE:swapped_product_version>
+       -DVERSION=1.2.3 -DSCRATCH=${swapped}/check
+  FAILS_WITH "the version resource's PRODUCTVERSION is 1, 3, 2, 0, not 1, 2, 3, 0")
+
+# ---- The zip's texts and notices -----------------------------------------
+
+# What the zip holds for Notepad.
+feladat36_script_test(WindowsTextsReadInNotepad check_windows_texts
+  ARGS "-DFILES=${PROJECT_BINARY_DIR}/README.txt;${PROJECT_BINARY_DIR}/LICENSE.txt;${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt;${PROJECT_BINARY_DIR}/main.cpp;${PROJECT_BINARY_DIR}/feladat36.cmd")
+# The notices check that the build runs, on cases it must fail and ones
+# it must pass, from the table in notices_cases.cmake.
+include(${CMAKE_CURRENT_SOURCE_DIR}/notices_cases.cmake)
+list(POP_FRONT FELADAT36_NOTICES_CHECK python check)
+foreach(case IN LISTS notices_cases)
+  string(REGEX MATCH "^[^|]+" name "${case}")
+  feladat36_script_test(NoticesCheckCase.${name} check_notices_case
+    ARGS -DCASE=${name} -DPYTHON=${python} -DCHECK=${check}
+         -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+         -DHEADERS=${PROJECT_BINARY_DIR}/feladat36.headers
+         -DOBJDUMP=${CMAKE_OBJDUMP} -DMAP=${PROJECT_BINARY_DIR}/feladat36.map
+         -DNOTICES=${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
+         -DNOTICES_DIR=${PROJECT_SOURCE_DIR}/packaging/windows/notices
+         -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-cases/${name})
+endforeach()
+
+# ---- Under Wine ----------------------------------------------------------
+
+if(CMAKE_HOST_UNIX)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/wine.cmake)
+endif()
