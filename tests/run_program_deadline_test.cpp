@@ -35,7 +35,9 @@ TEST(RunProgramTest, DeadlineEndsWhatTheProgramStarted) {
   RunOptions options;
   options.program = "/bin/sh";
   options.args = {"-c", "sleep 30 & echo $!; exec sleep 30"};
-  options.deadlineSeconds = 1;
+  // Time enough for the shell to start and name its child, on a busy
+  // machine too; the case holds the clock lock for as long.
+  options.deadlineSeconds = 0.5;
   const RunResult run = RunProgram(options);
   EXPECT_FALSE(run.finished) << Describe(run);
   char *end = nullptr;
