@@ -29,6 +29,7 @@ git archive --prefix=feladat36/ HEAD | tar -x -C "$CI_SCRATCH"
   readme_line 'cmake --workflow --preset default'
   windows_line 'dpkg --add-architecture i386'
   windows_line 'wine32:i386'
+  windows_line '-source"'
   windows_line 'cmake --workflow --preset windows-i686'
 } >"$CI_SCRATCH/newcomer.sh"
 cat "$CI_SCRATCH/newcomer.sh"
