@@ -18,8 +18,8 @@ build stops. Each installed header gives its own notices, read from it.
 Notices that neither Debian's files nor an installed file hold are kept in
 NOTICES_DIR, one file each, naming the sources it covers ("Sources:") and
 what it must read the same as ("Same as:"): the licence text that Debian's
-copyright file gives those sources (so only the copyright line is the
-file's own), or the notices of the installed header of that name.
+copyright file gives those sources, so that only the copyright line is the
+file's own. MinGW-w64's source is not installed to compare that with.
 
 --write writes the notices, after the preface, and then checks what it
 wrote; --check only checks. The check parses the file back and compares
@@ -488,19 +488,6 @@ def derive_gcc(args, members, needs):
 
 def check_kept(notice, file, sources):
     """A kept notice reads as what it says it is the same as."""
-    match = re.match(r"the installed (\S+)$", notice.same_as)
-    if match:
-        package = file.name
-        listed = subprocess.run(["dpkg", "-L", package], capture_output=True,
-                                text=True, check=True).stdout.splitlines()
-        found = sorted({os.path.realpath(p) for p in listed
-                        if p.endswith("/include/" + match[1]) and os.path.isfile(p)})
-        if not found:
-            error(f"{notice.path}: {package} installs no {match[1]}")
-        for path in found:
-            if header_notices(path) != notice.notices:
-                error(f"{notice.path} is not the notice of {path}")
-        return
     if notice.same_as != "the licence Debian gives these sources":
         error(f"{notice.path}: cannot compare with \"{notice.same_as}\"")
         return
@@ -585,7 +572,7 @@ def read(path):
 def check(path, needs):
     given = read(path)
     for need in sorted(needs.entries.values(), key=Entry.key):
-        what = f"the {need.name} {need.kind.lower()} from {need.origin}"
+        what = f"the {need.kind.lower()} \"{need.name}\" from {need.origin}"
         some = ", ".join(sorted(need.files)[:3])
         same = [e for e in given if (e.kind, e.name, e.origin) ==
                 (need.kind, need.name, need.origin)]
@@ -594,8 +581,7 @@ def check(path, needs):
             continue
         texts = [e for e in same if e.text == need.text]
         if not texts:
-            error(f"the notices give {what}, but not as it reads there"
-                  f" (for {some})")
+            error(f"the notices lack {what} as it reads there, for {some}")
             continue
         for line in sorted(need.copyrights):
             if not any(line in e.copyrights for e in texts):
