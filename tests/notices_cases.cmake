@@ -7,6 +7,7 @@
 #   cut-entry|TEXT|CUT           what follows CUT in the entries with TEXT
 #   replace|OLD|NEW              text OLD of the notices by NEW
 #   kept-replace|FILE|OLD|NEW    text OLD of kept notice FILE by NEW
+#   kept-cut|FILE|CUT            what follows CUT in kept notice FILE
 #   map-add|ITEM                 archive(member) ITEM linked as well, where
 #                                {NAME} is the path of the linked archive NAME
 #   map-drop|REGEX               every linked member whose line matches REGEX
@@ -39,6 +40,7 @@ set(notices_cases
   "KeptNoticeChangedByAWord|winpthreads-intel\\.txt is not the licence that [^ ]* gives mingw-w64-libraries/winpthreads/src/mutex\\.c|kept-replace|winpthreads-intel.txt|to any person|to a person"
   # Notices in the headers compiled into the program or what it links.
   # stdarg.h is compiled into snprintf.o, with its own exception.
+  "KeptNoticeCut|winpthreads-intel\\.txt is not the licence that [^ ]* gives mingw-w64-libraries/winpthreads/src/mutex\\.c|kept-cut|winpthreads-intel.txt|THE SOFTWARE IS PROVIDED"
   "StdargNoticeMissing|lack the notice \"the headers compiled in\" from the headers of mingw-w64-common as it reads there, for stdarg\\.h|map-add|{libmingwex.a}(lib32_libmingwex_a-snprintf.o)"
   "HeaderNoticeSentenceDropped|lack the notice \"the headers compiled in\" from the headers of g\\+\\+-mingw-w64-i686-posix as it reads there, for backward/binders\\.h|replace|purpose.  It is provided \"as is\" without express or implied warranty.|purpose."
   "HewlettPackardDeleted|lack the notice \"the headers compiled in\" from the headers of g\\+\\+-mingw-w64-i686-posix as it reads there, for backward/binders\\.h|drop-entry|Copyright: 1994 Hewlett-Packard Company"
