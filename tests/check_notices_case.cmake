@@ -3,8 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # notices NOTICES, link map MAP and the kept notices of NOTICES_DIR, changed
 # as the case says and written to SCRATCH. Fails unless the check passes or
 # fails as the case expects. CHECK, PYTHON, HEADERS, SOURCE_DIR, BUILD_DIR,
-# OBJDUMP and GCC_SOURCE are passed on to the check as the build passes
-# them.
+# OBJDUMP, GCC_SOURCE and PREFACE are passed on to the check as the build
+# passes them.
 include(${CMAKE_CURRENT_LIST_DIR}/notices_cases.cmake)
 set(fields "")
 foreach(entry IN LISTS notices_cases)
@@ -104,6 +104,30 @@ function(add_member item)
   set(map "${changed}" PARENT_SCOPE)
 endfunction()
 
+# The check as the build runs it, on the map and kept notices of SCRATCH.
+set(check ${PYTHON} ${CHECK} --map ${SCRATCH}/feladat36.map
+  --build-dir ${BUILD_DIR} --headers ${HEADERS} --source-dir ${SOURCE_DIR}
+  --notices-dir ${SCRATCH}/notices --objdump ${OBJDUMP}
+  --gcc-source ${GCC_SOURCE})
+
+# The notices as the build writes them for the map changed so far, so that
+# what a linked member brings in is there before a change takes it away.
+function(rewrite)
+  file(WRITE ${SCRATCH}/feladat36.map "${map}")
+  file(MAKE_DIRECTORY ${SCRATCH}/rewritten)
+  execute_process(
+    COMMAND ${check} --preface ${PREFACE}
+            --write ${SCRATCH}/rewritten/THIRD-PARTY-NOTICES.txt
+    RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE errors)
+  if(failed)
+    message(FATAL_ERROR "case ${CASE}: the notices cannot be written:\n"
+      "${errors}")
+  endif()
+  file(READ ${SCRATCH}/rewritten/THIRD-PARTY-NOTICES.txt rewritten)
+  string(REPLACE "\r\n" "\n" rewritten "${rewritten}")
+  set(notices "${rewritten}" PARENT_SCOPE)
+endfunction()
+
 # The changes one after the other, each with its fields.
 while(change)
   if(change STREQUAL "none")
@@ -136,6 +160,8 @@ while(change)
   elseif(change STREQUAL "map-add")
     list(POP_FRONT fields item)
     add_member("${item}")
+  elseif(change STREQUAL "rewrite")
+    rewrite()
   elseif(change STREQUAL "map-drop")
     list(POP_FRONT fields regex)
     drop_members("${regex}")
@@ -149,11 +175,7 @@ endwhile()
 file(WRITE ${SCRATCH}/THIRD-PARTY-NOTICES.txt "${notices}")
 file(WRITE ${SCRATCH}/feladat36.map "${map}")
 execute_process(
-  COMMAND ${PYTHON} ${CHECK} --map ${SCRATCH}/feladat36.map
-          --check ${SCRATCH}/THIRD-PARTY-NOTICES.txt --build-dir ${BUILD_DIR}
-          --headers ${HEADERS} --source-dir ${SOURCE_DIR}
-          --notices-dir ${SCRATCH}/notices --objdump ${OBJDUMP}
-          --gcc-source ${GCC_SOURCE}
+  COMMAND ${check} --check ${SCRATCH}/THIRD-PARTY-NOTICES.txt
   RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE errors)
 string(REGEX REPLACE "[ \t\r\n]+" " " errors "${errors}")
 if(expected STREQUAL "passes")

@@ -11,6 +11,8 @@
 #   map-add|ITEM                 archive(member) ITEM linked as well, where
 #                                {NAME} is the path of the linked archive NAME
 #   map-drop|REGEX               every linked member whose line matches REGEX
+#   rewrite                      the notices written anew for the map as
+#                                changed so far
 set(notices_cases
   "AsShipped|passes|none"
   # Another toolchain links other objects of the same components.
@@ -38,10 +40,12 @@ set(notices_cases
   # Notices kept in the tree: in the notices, and the same as their source.
   "IntelLineDeleted|lacks the copyright line \"2015 Intel Corporation\"|replace|Copyright: 2015 Intel Corporation\n|"
   "KeptNoticeChangedByAWord|winpthreads-intel\\.txt is not the licence that [^ ]* gives mingw-w64-libraries/winpthreads/src/mutex\\.c|kept-replace|winpthreads-intel.txt|to any person|to a person"
-  # Notices in the headers compiled into the program or what it links.
-  # stdarg.h is compiled into snprintf.o, with its own exception.
   "KeptNoticeCut|winpthreads-intel\\.txt is not the licence that [^ ]* gives mingw-w64-libraries/winpthreads/src/mutex\\.c|kept-cut|winpthreads-intel.txt|THE SOFTWARE IS PROVIDED"
-  "StdargNoticeMissing|lack the notice \"the headers compiled in\" from the headers of mingw-w64-common as it reads there, for stdarg\\.h|map-add|{libmingwex.a}(lib32_libmingwex_a-snprintf.o)"
+  # Notices in the headers compiled into the program or what it links.
+  # snprintf.o's debug information names stdarg.h, which has its own
+  # exception; whether the toolchain already links a member that does
+  # differs, so the notices are written for the map with it first.
+  "StdargNoticeMissing|^error: the notices lack the notice \"the headers compiled in\" from the headers of mingw-w64-common as it reads there, for stdarg\\.h $|map-add|{libmingwex.a}(lib32_libmingwex_a-snprintf.o)|rewrite|drop-entry|Files: stdarg.h\n"
   "HeaderNoticeSentenceDropped|lack the notice \"the headers compiled in\" from the headers of g\\+\\+-mingw-w64-i686-posix as it reads there, for backward/binders\\.h|replace|purpose.  It is provided \"as is\" without express or implied warranty.|purpose."
   "HewlettPackardDeleted|lack the notice \"the headers compiled in\" from the headers of g\\+\\+-mingw-w64-i686-posix as it reads there, for backward/binders\\.h|drop-entry|Copyright: 1994 Hewlett-Packard Company"
   "SiliconGraphicsTextChanged|lack the notice \"the headers compiled in\" from the headers of g\\+\\+-mingw-w64-i686-posix as it reads there|replace|Silicon Graphics makes no|SGI makes no")
