@@ -34,7 +34,6 @@ import os
 import re
 import subprocess
 import sys
-import tarfile
 import tempfile
 import textwrap
 
@@ -472,7 +471,10 @@ def derive_gcc(args, members, needs):
     origin = f"the source of GCC {upstream}"
     wanted = ["COPYING.RUNTIME"] + sorted(p for p in members if "/" in p)
     with tempfile.TemporaryDirectory() as scratch:
-        subprocess.run(["tar", "-xf", tarball, "-C", scratch, "--wildcards",
+        # Owned by whoever builds: root in a user namespace, as reprotest's
+        # domain_host variation runs the build, cannot take the tarball's.
+        subprocess.run(["tar", "-xf", tarball, "-C", scratch, "--no-same-owner",
+                        "--wildcards",
                         *[f"*/{w}" for w in wanted]], check=True)
         top = os.path.join(scratch, os.listdir(scratch)[0])
         with open(os.path.join(top, "COPYING.RUNTIME"), encoding="utf-8") as f:
