@@ -24,9 +24,9 @@ file's own. MinGW-w64's source is not installed to compare that with.
 --write writes the notices, after the preface, and then checks what it
 wrote; --check only checks. The check parses the file back and compares
 exactly: every licence text line for line, every copyright line as a
-line, every notice word for word. Giving more than is linked is fine; an
-archive no package owns, a missing copyright file or a notice not given
-is not.
+line, every notice paragraph for paragraph. Giving more than is linked
+is fine; an archive no package owns, a missing copyright file or a notice
+not given is not.
 """
 
 import argparse
@@ -284,16 +284,34 @@ def notices_of(blocks):
                 i += 1
             notices.append((words(statement), []))
         if notices and not starts:
+            at = len(notices[-1][1]) - len(lines)
             if re.search(r"\bLicense\b", " ".join(lines)):
-                notices[-1][1].append("")
+                notices[-1][1].insert(at, "")
             else:
-                del notices[-1][1][len(notices[-1][1]) - len(lines):]
+                del notices[-1][1][at:]
     found = []
     following = []
     for statement, text in reversed(notices):
-        following = text_lines("\n".join(text)) or following
+        following = reflow(text) or following
         found.insert(0, (statement, following))
     return found
+
+
+def reflow(lines):
+    """A notice's LINES as paragraphs filled to the width of the notices,
+    each list item on a line of its own: a notice wrapped differently in
+    another file then reads the same, and is given once."""
+    filled = []
+    paragraph = []
+    for line in text_lines("\n".join(lines)) + [""]:
+        if not line or re.match(r"^([*-]|[0-9]+\.|\([0-9a-z]+\)) ", line.strip()):
+            filled += textwrap.wrap(" ".join(paragraph), 76)
+            paragraph = []
+        if line:
+            paragraph += line.split()
+        else:
+            filled.append("")
+    return text_lines("\n".join(filled))
 
 
 def header_notices(path):

@@ -46,6 +46,6 @@ set(notices_cases
   # exception; whether the toolchain already links a member that does
   # differs, so the notices are written for the map with it first.
   "StdargNoticeMissing|^error: the notices lack the notice \"the headers compiled in\" from the headers of mingw-w64-common as it reads there, for stdarg\\.h $|map-add|{libmingwex.a}(lib32_libmingwex_a-snprintf.o)|rewrite|drop-entry|Files: stdarg.h\n"
-  "HeaderNoticeSentenceDropped|lack the notice \"the headers compiled in\" from the headers of g\\+\\+-mingw-w64-i686-posix as it reads there, for backward/binders\\.h|replace|purpose.  It is provided \"as is\" without express or implied warranty.|purpose."
+  "HeaderNoticeSentenceDropped|lack the notice \"the headers compiled in\" from the headers of g\\+\\+-mingw-w64-i686-posix as it reads there, for backward/binders\\.h|replace|purpose. It is provided \"as is\" without express or\n    implied warranty.|purpose."
   "HewlettPackardDeleted|lack the notice \"the headers compiled in\" from the headers of g\\+\\+-mingw-w64-i686-posix as it reads there, for backward/binders\\.h|drop-entry|Copyright: 1994 Hewlett-Packard Company"
   "SiliconGraphicsTextChanged|lack the notice \"the headers compiled in\" from the headers of g\\+\\+-mingw-w64-i686-posix as it reads there|replace|Silicon Graphics makes no|SGI makes no")
