@@ -45,6 +45,10 @@ GCC_SOURCES = {"cp-demangle.o": "libiberty/cp-demangle.c"}
 
 errors = []
 
+# The tools' output is read by its English words, whatever the builder's
+# language.
+c_locale = dict(os.environ, LC_ALL="C")
+
 
 def error(message):
     errors.append(message)
@@ -90,11 +94,13 @@ def read_map(path, build_dir):
         return None if inside else full
 
     section = None
+    members_listed = False
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
             line = line.rstrip("\n")
             if line.startswith("Archive member included"):
                 section = "members"
+                members_listed = True
             elif line.startswith(("Discarded input sections", "Memory Configuration")):
                 section = None
             elif section == "members":
@@ -107,6 +113,9 @@ def read_map(path, build_dir):
                     linked.setdefault(third_party(match[1]), set())
     if not any(p.endswith("crt2.o") for p in linked):
         error(f"{path} does not look like the link map of the .exe")
+    elif not members_listed:
+        error(f"{path} lists no archive members under ld's English heading, "
+              "so what they are under cannot be known")
     return linked
 
 
@@ -118,7 +127,8 @@ def find_owners(paths):
     paths = sorted({os.path.realpath(p) for p in paths} - set(owners))
     if not paths:
         return
-    result = subprocess.run(["dpkg", "-S", *paths], capture_output=True, text=True)
+    result = subprocess.run(["dpkg", "-S", *paths], capture_output=True, text=True,
+                            env=c_locale)
     for line in result.stdout.splitlines():
         if line.startswith("diversion "):
             continue
@@ -134,7 +144,8 @@ def owner(path):
 
 def package_field(package, field):
     return subprocess.run(["dpkg-query", "-W", f"-f=${{{field}}}", package],
-                          capture_output=True, text=True, check=True).stdout.strip()
+                          capture_output=True, text=True, check=True,
+                          env=c_locale).stdout.strip()
 
 
 def debug_sources(objdump, path, members):
@@ -142,7 +153,8 @@ def debug_sources(objdump, path, members):
     information names: (relative source paths, installed absolute paths).
     A member without debug information gets nothing."""
     output = subprocess.run([objdump, "--dwarf=rawline", path],
-                            capture_output=True, text=True, check=True).stdout
+                            capture_output=True, text=True, check=True,
+                            env=c_locale).stdout
     sources = {}
     member = os.path.basename(path)
     dirs = {}
@@ -493,7 +505,7 @@ def derive_gcc(args, members, needs):
         # domain_host variation runs the build, cannot take the tarball's.
         subprocess.run(["tar", "-xf", tarball, "-C", scratch, "--no-same-owner",
                         "--wildcards",
-                        *[f"*/{w}" for w in wanted]], check=True)
+                        *[f"*/{w}" for w in wanted]], check=True, env=c_locale)
         top = os.path.join(scratch, os.listdir(scratch)[0])
         with open(os.path.join(top, "COPYING.RUNTIME"), encoding="utf-8") as f:
             runtime = f.read()

@@ -11,6 +11,7 @@
 #   map-add|ITEM                 archive(member) ITEM linked as well, where
 #                                {NAME} is the path of the linked archive NAME
 #   map-drop|REGEX               every linked member whose line matches REGEX
+#   map-replace|OLD|NEW          text OLD of the map by NEW
 #   rewrite                      the notices written anew for the map as
 #                                changed so far
 set(notices_cases
@@ -18,6 +19,9 @@ set(notices_cases
   # Another toolchain links other objects of the same components.
   "MoreOfGdtoaLinked|passes|map-add|{libmingwex.a}(lib32_libmingwex_a-g__fmt.o)"
   "LessLinked|passes|map-drop|/libpthread\\.a\\("
+  # ld writes its headings in the builder's language unless told not to;
+  # as reprotest's locale has it, the members would all seem gone.
+  "MapInAnotherLanguage|lists no archive members under ld's English heading|map-replace|Archive member included to satisfy reference by file (symbol)|Membre d'archive inclu pour satisfaire la référence par fichier (symbole)"
   "UnknownArchive|/nowhere/libssp\\.a went into the \\.exe, but no Debian package owns it|map-add|/nowhere/libssp.a(ssp.o)"
   # Licenses of Debian's copyright files, by the last stanza that matches.
   "LocklessLicenseDeleted|lack the license \"BSD-3-clause-Lockless\" from the copyright file of mingw-w64-i686-dev, which these are under: mingw-w64-libraries/winpthreads/include/pthread\\.h|drop-entry|License: BSD-3-clause-Lockless\n"
