@@ -1,31 +1,53 @@
-"""Checks that the notices shipped with the .exe cover what went into it.
+"""Writes the third-party notices of the .exe from what went into it, or
+checks a notices file against what went into it.
 
 What went in is read from the link map (the archive members and objects
 linked), from the debug information of those members (their source files
-and the headers compiled into them), and from the headers that the
-program's own source includes. Each archive and header is placed with
-dpkg -S in the Debian package that owns it; that package's copyright file
-then says, for each source file, which licence and copyright lines apply
-(the last Files stanza that matches it, and any earlier one that names the
-file outright). A header's own copyright notices are read from the header.
-Notices that no Debian copyright file holds are kept in NOTICES_DIR, each
-in a file named by the source it comes from, and ".txt".
+and the installed headers compiled into them), and from the headers that
+the program's own source includes. Each archive and header is placed with
+dpkg -S in the Debian package that owns it, which must have a copyright
+file. Where that file is machine-readable (read with python3-debian), it
+gives for each source file the licence text and copyright lines: the last
+Files stanza that matches it, and any earlier one that names the file
+outright. Where it is not (GCC's), the runtime's licence exception and the
+notices of the members named in GCC_SOURCES are taken from GCC's own
+source, the tarball that Debian's gcc-N-source package ships: the one that
+the linked runtime was built from (its package's Built-Using), or the
+build stops. Each installed header gives its own notices, read from it.
 
-The notices must give every licence needed, each with the text of its
-source and with every copyright line that source gives for it. Giving more
-than is linked is fine; an archive that no package owns is not.
+Notices that neither Debian's files nor an installed file hold are kept in
+NOTICES_DIR, one file each, naming the sources it covers ("Sources:") and
+what it must read the same as ("Same as:"): the licence text that Debian's
+copyright file gives those sources, so that only the copyright line is the
+file's own. MinGW-w64's source is not installed to compare that with.
+
+--write writes the notices, after the preface, and then checks what it
+wrote; --check only checks. The check parses the file back and compares
+exactly: every licence text line for line, every copyright line as a
+line, every notice paragraph for paragraph. Giving more than is linked
+is fine; an archive no package owns, a missing copyright file or a notice
+not given is not.
 """
 
 import argparse
-import hashlib
 import os
 import re
 import subprocess
 import sys
+import tempfile
+import textwrap
 
 from debian import copyright as dep5
 
+# Members of GCC's runtime whose source carries a notice of its own, not
+# GCC's runtime licence, by the source in GCC's tree.
+GCC_SOURCES = {"cp-demangle.o": "libiberty/cp-demangle.c"}
+
 errors = []
+
+# The tools' output is read by its English words, whatever the builder's
+# language.
+c_locale = dict(os.environ, LC_ALL="C")
 
 
 def error(message):
@@ -33,63 +55,29 @@ def error(message):
 
 
 def words(text):
-    """TEXT with its whitespace runs as single spaces, and DEP-5's " ."
-    lines for blank ones gone."""
-    text = re.sub(r"^ \.$", "", text, flags=re.MULTILINE)
     return " ".join(text.split())
 
 
-# The notices ---------------------------------------------------------------
+def text_lines(text):
+    """TEXT as lines without trailing blanks, runs of blank lines (and
+    DEP-5's " ." lines) as one, none at either end, and those too wide for
+    Notepad beside the indent of the notices wrapped."""
+    lines = []
+    for line in text.splitlines():
+        line = line.rstrip()
+        if line.strip() == ".":
+            line = ""
+        if not line and not (lines and lines[-1]):
+            continue
+        indent = line[:len(line) - len(line.lstrip())]
+        lines += textwrap.wrap(line, 76, subsequent_indent=indent) or [""]
+    while lines and not lines[-1]:
+        lines.pop()
+    return lines
 
 
-class Block:
-    """One licence of the notices, with the copyright lines given for it."""
-
-    def __init__(self, component, name, source, copyrights, text):
-        self.component = component
-        self.name = name
-        self.source = source
-        self.copyrights = copyrights
-        self.text = text
-
-    def names_line(self, line):
-        # A holder's full stop may close a sentence of the notices instead.
-        return words(line).rstrip(".") in words(" ".join(self.copyrights))
-
-
-def read_notices(path):
-    with open(path, encoding="ascii") as f:
-        lines = f.read().replace("\r\n", "\n").split("\n")
-    blocks = []
-    component = ""
-    copyrights = []
-    i = 0
-    while i < len(lines):
-        line = lines[i]
-        i += 1
-        if line.startswith("Component: "):
-            component = line[len("Component: "):]
-            copyrights = []
-        elif line.startswith("Copyright: "):
-            copyrights.append(line[len("Copyright: "):])
-            while i < len(lines) and lines[i].startswith(" ") and lines[i].strip():
-                copyrights.append(lines[i].strip())
-                i += 1
-        elif line.startswith("License: "):
-            match = re.match(r"License: ([^,]+), from (.+)$", line)
-            if not match:
-                error(f"notices: cannot read the line \"{line}\"")
-                continue
-            text = []
-            while i < len(lines) and (lines[i].startswith("    ") or not lines[i]):
-                text.append(lines[i])
-                i += 1
-            blocks.append(Block(component, match[1], match[2], copyrights,
-                                "\n".join(text)))
-            copyrights = []
-    if not blocks:
-        error(f"no licences found in {path}")
-    return blocks
+def dedent(lines):
+    return text_lines(textwrap.dedent("\n".join(lines)))
 
 
 # What is linked ------------------------------------------------------------
@@ -106,11 +94,13 @@ def read_map(path, build_dir):
         return None if inside else full
 
     section = None
+    members_listed = False
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
             line = line.rstrip("\n")
             if line.startswith("Archive member included"):
                 section = "members"
+                members_listed = True
             elif line.startswith(("Discarded input sections", "Memory Configuration")):
                 section = None
             elif section == "members":
@@ -123,6 +113,9 @@ def read_map(path, build_dir):
                     linked.setdefault(third_party(match[1]), set())
     if not any(p.endswith("crt2.o") for p in linked):
         error(f"{path} does not look like the link map of the .exe")
+    elif not members_listed:
+        error(f"{path} lists no archive members under ld's English heading, "
+              "so what they are under cannot be known")
     return linked
 
 
@@ -134,7 +127,8 @@ def find_owners(paths):
     paths = sorted({os.path.realpath(p) for p in paths} - set(owners))
     if not paths:
         return
-    result = subprocess.run(["dpkg", "-S", *paths], capture_output=True, text=True)
+    result = subprocess.run(["dpkg", "-S", *paths], capture_output=True, text=True,
+                            env=c_locale)
     for line in result.stdout.splitlines():
         if line.startswith("diversion "):
             continue
@@ -148,12 +142,19 @@ def owner(path):
     return owners.get(os.path.realpath(path))
 
 
+def package_field(package, field):
+    return subprocess.run(["dpkg-query", "-W", f"-f=${{{field}}}", package],
+                          capture_output=True, text=True, check=True,
+                          env=c_locale).stdout.strip()
+
+
 def debug_sources(objdump, path, members):
     """For each of MEMBERS of archive or object PATH, the files its debug
     information names: (relative source paths, installed absolute paths).
     A member without debug information gets nothing."""
     output = subprocess.run([objdump, "--dwarf=rawline", path],
-                            capture_output=True, text=True, check=True).stdout
+                            capture_output=True, text=True, check=True,
+                            env=c_locale).stdout
     sources = {}
     member = os.path.basename(path)
     dirs = {}
@@ -201,15 +202,14 @@ def debug_sources(objdump, path, members):
 
 
 class CopyrightFile:
-    def __init__(self, package, doc_dir):
-        path = os.path.realpath(os.path.join(doc_dir, package, "copyright"))
+    def __init__(self, package):
+        path = os.path.realpath(os.path.join("/usr/share/doc", package, "copyright"))
         self.path = path
         self.name = os.path.basename(os.path.dirname(path))
         with open(path, encoding="utf-8") as f:
-            self.raw = f.read()
-        self.digest = hashlib.sha256(self.raw.encode()).hexdigest()
+            raw = f.read()
         try:
-            self.dep5 = dep5.Copyright(self.raw.splitlines(True), strict=False)
+            self.dep5 = dep5.Copyright(raw.splitlines(True), strict=False)
         except dep5.NotMachineReadableError:
             self.dep5 = None
 
@@ -234,81 +234,160 @@ class CopyrightFile:
         return None
 
 
-# Notices in a source file's own header ------------------------------------
+# Notices in a file's own header --------------------------------------------
 
 
 copyright_line = r"^(?:\(C\) )?Copyright(?: \([cC]\))?:? (.*)$"
 
 
-def header_notices(text):
-    """The copyright notices at the top of a source file, comment marks
-    removed: [(copyright line without "Copyright" and "(c)", the text after
-    it up to the next notice)]."""
-    lines = []
+def comment_blocks(text):
+    """The comments before the first preprocessor line, comment marks
+    removed, as lists of lines; documentation comments (/**) left out."""
+    blocks = []
+    block = None
     for line in text.splitlines():
         stripped = line.strip()
         if stripped.startswith("#"):
             break
-        lines.append(re.sub(r"^(//+|/\*+|\*+/|\*+)", "", stripped).rstrip("*/ ").strip())
-    notices = []
-    i = 0
-    while i < len(lines):
-        match = re.match(copyright_line, lines[i])
-        i += 1
-        if not match:
-            if notices:
-                notices[-1][1].append(lines[i - 1])
+        if block is None:
+            if stripped.startswith("/*"):
+                block = {"lines": [], "doc": stripped.startswith("/**"), "kind": "c"}
+            elif stripped.startswith("//"):
+                block = {"lines": [], "doc": False, "kind": "cpp"}
+            else:
+                continue
+        elif block["kind"] == "cpp" and not stripped.startswith("//"):
+            blocks.append(block)
+            block = None
             continue
-        statement = match[1]
-        # The holder, and who wrote it, may follow on the next lines.
-        while i < len(lines) and lines[i] and not re.match(copyright_line, lines[i]):
-            statement += " " + lines[i]
+        ends = block["kind"] == "c" and stripped.endswith("*/")
+        block["lines"].append(
+            re.sub(r"^(//+|/\*+|\*+/|\*+)", "", stripped).rstrip("*/ ").strip())
+        if ends:
+            blocks.append(block)
+            block = None
+    if block:
+        blocks.append(block)
+    return [b["lines"] for b in blocks if not b["doc"]]
+
+
+def notices_of(blocks):
+    """The copyright notices of BLOCKS (lists of lines): [(copyright
+    statement without "Copyright" and "(c)", text lines after it)]. A
+    notice's text runs to the next copyright line or to the end of its
+    block, and takes in the blocks after it that hold no copyright line
+    but speak of the licence (an exception to it).
+    Copyright lines one after the other share the text after the last."""
+    notices = []
+    for lines in blocks:
+        starts = any(re.match(copyright_line, line) for line in lines)
+        i = 0
+        while i < len(lines):
+            match = re.match(copyright_line, lines[i])
             i += 1
-        notices.append((words(statement), []))
-    # Copyright lines one after the other share the text after the last.
+            if not match:
+                if notices:
+                    notices[-1][1].append(lines[i - 1])
+                continue
+            statement = match[1]
+            # The holder, and who wrote it, may follow on the next lines.
+            while i < len(lines) and lines[i] and not re.match(copyright_line, lines[i]):
+                statement += " " + lines[i]
+                i += 1
+            notices.append((words(statement), []))
+        if notices and not starts:
+            at = len(notices[-1][1]) - len(lines)
+            if re.search(r"\bLicense\b", " ".join(lines)):
+                notices[-1][1].insert(at, "")
+            else:
+                del notices[-1][1][at:]
     found = []
-    following = ""
+    following = []
     for statement, text in reversed(notices):
-        following = words("\n".join(text)) or following
+        following = reflow(text) or following
         found.insert(0, (statement, following))
     return found
 
 
-def holder(statement):
-    return re.sub(r"^[0-9, -]+", "", statement).strip()
+def reflow(lines):
+    """A notice's LINES as paragraphs filled to the width of the notices,
+    each list item on a line of its own: a notice wrapped differently in
+    another file then reads the same, and is given once."""
+    filled = []
+    paragraph = []
+    for line in text_lines("\n".join(lines)) + [""]:
+        if not line or re.match(r"^([*-]|[0-9]+\.|\([0-9a-z]+\)) ", line.strip()):
+            filled += textwrap.wrap(" ".join(paragraph), 76)
+            paragraph = []
+        if line:
+            paragraph += line.split()
+        else:
+            filled.append("")
+    return text_lines("\n".join(filled))
 
 
-def read_kept(notices_dir):
-    kept = {}
-    for file in sorted(os.listdir(notices_dir)):
-        name = file.removesuffix(".txt")
-        with open(os.path.join(notices_dir, file), encoding="ascii") as f:
-            kept[name] = header_notices(f.read())
-        if not kept[name]:
-            error(f"{notices_dir}/{file} holds no copyright notice")
-    return kept
+def header_notices(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return notices_of(comment_blocks(f.read()))
 
 
-# The check -----------------------------------------------------------------
+class Kept:
+    """A notice kept in NOTICES_DIR."""
+
+    def __init__(self, path):
+        self.path = path
+        with open(path, encoding="ascii") as f:
+            head, _, body = f.read().partition("\n\n")
+        fields = re.findall(r"^(\S[^:]*): *(.*(?:\n +.*)*)", head, re.MULTILINE)
+        fields = {k: v.split("\n") for k, v in fields}
+        self.sources = [s.strip() for s in fields.get("Sources", []) if s.strip()]
+        self.same_as = " ".join(fields.get("Same as", [])).strip()
+        self.notices = notices_of([body.splitlines()])
+        if not self.sources or not self.same_as or not self.notices:
+            error(f"{path} needs Sources:, Same as: and a copyright notice")
+
+    def covers(self, source):
+        return any(source == s or source.endswith("/" + s) for s in self.sources)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--map", required=True)
-    parser.add_argument("--notices", required=True)
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--headers", required=True,
-                        help="the compiler's make rule of the program's includes")
-    parser.add_argument("--source-dir", required=True)
-    parser.add_argument("--notices-dir", required=True)
-    parser.add_argument("--objdump", required=True)
-    parser.add_argument("--doc-dir", default="/usr/share/doc")
-    args = parser.parse_args()
+# What the notices must hold -------------------------------------------------
 
-    blocks = read_notices(args.notices)
-    kept = read_kept(args.notices_dir)
+
+class Entry:
+    """A licence or a notice of the notices file: where it is from, the
+    files it covers, its copyright lines and its text lines."""
+
+    def __init__(self, kind, name, origin):
+        self.kind = kind
+        self.name = name
+        self.origin = origin
+        self.files = set()
+        self.copyrights = set()
+        self.text = []
+
+    def key(self):
+        return (self.kind, self.name, self.origin, tuple(self.text))
+
+
+class Needs:
+    def __init__(self):
+        self.entries = {}
+
+    def add(self, kind, name, origin, text, copyrights, files):
+        text = text_lines("\n".join(text) if isinstance(text, list) else text)
+        entry = Entry(kind, name, origin)
+        entry.text = text
+        entry = self.entries.setdefault(entry.key(), entry)
+        entry.copyrights.update(words(c) for c in copyrights if c.strip())
+        entry.files.update(files)
+
+
+def derive(args):
     build_dir = os.path.realpath(args.build_dir)
     linked = read_map(args.map, build_dir)
+    kept = [Kept(os.path.join(args.notices_dir, f))
+            for f in sorted(os.listdir(args.notices_dir))]
+    needs = Needs()
     copyrights = {}
     find_owners(linked)
 
@@ -317,48 +396,56 @@ def main():
         if package is None:
             error(f"{path} went into the .exe, but no Debian package owns it, "
                   "so its notices cannot be known")
-            return None
-        if not os.path.exists(os.path.join(args.doc_dir, package, "copyright")):
+            return None, None
+        if not os.path.exists(os.path.join("/usr/share/doc", package, "copyright")):
             error(f"{path} is from {package}, which has no copyright file")
-            return None
+            return package, None
         if package not in copyrights:
-            copyrights[package] = CopyrightFile(package, args.doc_dir)
-        return copyrights[package]
+            copyrights[package] = CopyrightFile(package)
+        return package, copyrights[package]
 
-    header_needs = []
-    dep5_needs = {}
-    plain_needs = {}
-    kept_needs = {}
     headers = set()
+    gcc_members = {}
+    kept_needed = {}
     for path, members in sorted(linked.items()):
-        file = copyright_of(path)
+        package, file = copyright_of(path)
         if file is None:
             continue
         members = members or {os.path.basename(path)}
         sources = debug_sources(args.objdump, path, members) if file.dep5 else {}
         print(f"{os.path.basename(path)}: {len(members)} linked, "
-              f"{len(sources)} with sources, from {file.name}")
+              f"{len(sources)} with sources, from {package}")
+        if not file.dep5:
+            gcc_members.setdefault(package, set()).update(
+                f"{os.path.basename(path)}({m})" for m in members)
+            for member in members:
+                if member in GCC_SOURCES:
+                    gcc_members.setdefault(GCC_SOURCES[member], set()).add(
+                        f"{os.path.basename(path)}({member})")
+            continue
+        origin = f"the copyright file of {file.name}"
         for member in sorted(members):
             relative, installed = sources.get(member, (set(), set()))
             headers |= installed
-            stem = re.sub(r"^lib[a-z0-9_]+_(a|la)-", "", member)
-            stem = re.sub(r"\.o(bj)?$", "", stem)
-            for name in kept:
-                if os.path.splitext(name)[0] == stem or \
-                        any(os.path.basename(s) == name for s in relative):
-                    kept_needs.setdefault(name, set()).add(f"{os.path.basename(path)}({member})")
-            if not file.dep5:
-                plain_needs.setdefault(file.name, (file, set()))[1].add(member)
-                continue
             # Without debug information only the name is known, which the
             # catch-all stanza takes.
             for source in sorted(relative) or [member]:
+                for notice in kept:
+                    if notice.covers(source):
+                        kept_needed.setdefault(notice.path, (notice, file, set()))[2].add(source)
                 for paragraph in file.paragraphs(source):
+                    matched = [p for p in paragraph.files
+                               if dep5.globs_to_re([p]).match(source)]
                     for name in re.split(r" and | or ", paragraph.license.synopsis):
-                        key = (file.name, name)
-                        entry = dep5_needs.setdefault(key, (file, set(), set()))
-                        entry[1].update((paragraph.copyright or "").splitlines())
-                        entry[2].add(source)
+                        text = file.license_text(name)
+                        if text is None:
+                            error(f"{file.path} gives no text of the {name} licence")
+                            continue
+                        needs.add("License", name, origin, text,
+                                  (paragraph.copyright or "").splitlines(), matched)
+
+    if gcc_members:
+        derive_gcc(args, gcc_members, needs)
 
     with open(args.headers, encoding="utf-8") as f:
         rule = f.read().replace("\\\n", " ")
@@ -367,104 +454,203 @@ def main():
         path = os.path.realpath(name)
         if not any(os.path.commonpath([path, d]) == d for d in own_dirs):
             headers.add(path)
-
     find_owners(headers)
-    header_text = {}
     for path in sorted(headers):
-        file = copyright_of(path)
+        package, file = copyright_of(path)
         if file is None:
             continue
-        with open(path, encoding="utf-8", errors="replace") as f:
-            header_text[path] = f.read()
-        for statement, text in header_notices(header_text[path]):
-            header_needs.append((path, file, statement, text))
-        base = os.path.basename(path)
-        if base in kept:
-            kept_needs.setdefault(base, set()).add(path)
-
-    # Licences from Debian's machine-readable copyright files.
-    for (doc, name), (file, lines, sources) in sorted(dep5_needs.items()):
-        some = ", ".join(sorted(sources)[:3])
-        if len(sources) > 3:
-            some += f" and {len(sources) - 3} more"
-        given = [b for b in blocks if b.name == name and b.source == doc]
-        if not given:
-            error(f"the notices lack the {name} licence from {doc}, which "
-                  f"these are under: {some}")
-            continue
-        expected = file.license_text(name)
-        for block in given:
-            if expected is None or words(block.text) != words(expected):
-                error(f"the {name} text in the notices is not the one in {file.path}")
-        for line in sorted(lines):
-            if line.strip() and not any(b.names_line(line) for b in given):
-                error(f"the {name} licence in the notices lacks the copyright "
-                      f"line \"{line.strip()}\" that {file.path} gives it")
-        print(f"{name}: as in {file.path}, for {some}")
-
-    # Copyright files that are not machine-readable: some licence of theirs.
-    for doc, (file, members) in sorted(plain_needs.items()):
-        given = [b for b in blocks if b.source == doc]
-        if not given:
-            error(f"the notices give no licence from {doc}, whose copyright "
-                  f"file covers {len(members)} linked objects")
-        for block in given:
-            if words(block.text) not in words(file.raw):
-                error(f"the {block.name} text in the notices is not in {file.path}")
-            else:
-                print(f"{block.name}: in {file.path}")
-
-    # Notices kept by the project, where the sources they come from are
-    # linked or included; where installed, they must be the source's own.
-    for name, what in sorted(kept_needs.items()):
-        for statement, text in kept[name]:
-            given = [b for b in blocks if words(b.text) == text]
-            if not given:
-                error(f"the notices lack the licence of {name}, which "
-                      f"{', '.join(sorted(what)[:2])} is under")
-            elif not any(b.names_line(statement) for b in given):
-                error(f"the notices lack the copyright line \"{statement}\" of {name}")
-        for path in sorted(what):
-            if path not in header_text:
+        for statement, text in header_notices(path):
+            if not text:
+                error(f"the notice of {statement} in {path} gives no terms")
                 continue
-            its_own = header_notices(header_text[path])
-            for statement, text in kept[name]:
-                if not any(s == statement and text in t for s, t in its_own):
-                    error(f"{args.notices_dir}/{name}.txt is not the notice of "
-                          f"{statement} in {path}")
-        print(f"{name}: kept, for {', '.join(sorted(what)[:2])}")
+            needs.add("Notice", "the headers compiled in",
+                      f"the headers of {package}", text, [statement],
+                      [shorten(path)])
 
-    # "from the header of NAME": the text of the project's copy of it.
-    for block in blocks:
-        match = re.match(r"the header of (.+)$", block.source)
+    for notice, file, sources in kept_needed.values():
+        check_kept(notice, file, sources)
+        for statement, text in notice.notices:
+            needs.add("Notice", "the sources named", f"the sources of {file.name}",
+                      text, [statement], sorted(sources))
+    return needs
+
+
+def shorten(path):
+    """An installed header as its include line names it."""
+    match = re.search(r"/include/(?:c\+\+/(?:[0-9.]+/)?)?(.+)$", path)
+    return match[1] if match else os.path.basename(path)
+
+
+def derive_gcc(args, members, needs):
+    """The notices of GCC's runtime, from the GCC source it was built from."""
+    tarball = os.path.realpath(args.gcc_source)
+    source_package = owner(tarball)
+    if source_package is None:
+        error(f"{tarball} is not of a Debian package")
+        return
+    source_version = package_field(source_package, "Version")
+    for package in sorted(p for p in members if "/" not in p):
+        built = package_field(package, "Built-Using")
+        match = re.search(r"\bgcc-[0-9]+ \(= ([^)]+)\)", built)
+        if not match:
+            error(f"{package} does not say which GCC source it was built from")
+        elif match[1].split("-")[0] != source_version.split("-")[0]:
+            error(f"{package} was built from GCC {match[1]}, but the source "
+                  f"at hand is {source_package} {source_version}")
+    upstream = source_version.split("-")[0]
+    origin = f"the source of GCC {upstream}"
+    wanted = ["COPYING.RUNTIME"] + sorted(p for p in members if "/" in p)
+    with tempfile.TemporaryDirectory() as scratch:
+        # Owned by whoever builds: root in a user namespace, as reprotest's
+        # domain_host variation runs the build, cannot take the tarball's.
+        subprocess.run(["tar", "-xf", tarball, "-C", scratch, "--no-same-owner",
+                        "--wildcards",
+                        *[f"*/{w}" for w in wanted]], check=True, env=c_locale)
+        top = os.path.join(scratch, os.listdir(scratch)[0])
+        with open(os.path.join(top, "COPYING.RUNTIME"), encoding="utf-8") as f:
+            runtime = f.read()
+        needs.add("License", "GCC-exception-3.1", origin, runtime, [],
+                  sorted({m.split("(")[0] for p in members if "/" not in p
+                          for m in members[p]}))
+        for source in wanted[1:]:
+            for statement, text in header_notices(os.path.join(top, source)):
+                needs.add("Notice", "the sources named", origin, text,
+                          [statement], [source])
+
+
+def check_kept(notice, file, sources):
+    """A kept notice reads as what it says it is the same as."""
+    if notice.same_as != "the licence Debian gives these sources":
+        error(f"{notice.path}: cannot compare with \"{notice.same_as}\"")
+        return
+    for source in sorted(sources):
+        texts = {words(file.license_text(n) or "").replace(" .", "")
+                 for p in file.paragraphs(source)
+                 for n in re.split(r" and | or ", p.license.synopsis)}
+        for statement, text in notice.notices:
+            if words("\n".join(text)) not in texts:
+                error(f"{notice.path} is not the licence that {file.path} "
+                      f"gives {source}")
+
+
+# The notices file ------------------------------------------------------------
+
+
+def write(path, preface, needs):
+    out = [preface.rstrip("\n"), ""]
+    for entry in sorted(needs.entries.values(), key=Entry.key):
+        out += ["", f"{entry.kind}: {entry.name}", f"From: {entry.origin}"]
+        out += field("Files", sorted(entry.files))
+        out += field("Copyright", sorted(entry.copyrights))
+        out.append("")
+        out += [("    " + line) if line else "" for line in entry.text]
+        out.append("")
+    with open(path, "w", encoding="ascii", newline="\r\n") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def field(name, values):
+    """A field of one value a line; a value too wide goes on, indented
+    deeper, on the next."""
+    lines = []
+    for i, value in enumerate(values):
+        first = f"{name}: " if i == 0 else " " * (len(name) + 2)
+        lines += textwrap.wrap(first + value, 78,
+                               subsequent_indent=" " * (len(name) + 4))
+    return lines
+
+
+def read(path):
+    """The entries of notices file PATH."""
+    with open(path, encoding="ascii") as f:
+        lines = f.read().splitlines()
+    entries = []
+    i = 0
+    while i < len(lines):
+        match = re.match(r"^(License|Notice): (.+)$", lines[i])
+        i += 1
         if not match:
             continue
-        name = os.path.basename(match[1])
-        if name not in kept:
-            error(f"the {block.name} text is from {block.source}, but "
-                  f"{args.notices_dir} has no {name}")
-        elif words(block.text) not in [t for _, t in kept[name]]:
-            error(f"the {block.name} text in the notices differs from {block.source}")
-
-    # Notices in the headers compiled in: those of the holders of the
-    # header's own package, or a licence whose text the notice holds.
-    for path, file, statement, text in header_needs:
-        who = holder(statement)
-        own_blocks = [b for b in blocks if b.source in copyrights_named(copyrights, file)]
-        if any(b.names_line(who) for b in own_blocks):
+        if i >= len(lines) or not lines[i].startswith("From: "):
+            error(f"{path}: \"{lines[i - 1]}\" is not followed by From:")
             continue
-        if not any(b.names_line(who) and words(b.text) and words(b.text) in text
-                   for b in blocks):
-            error(f"the notices lack the notice of {who}, from {path}")
+        entry = Entry(match[1], match[2], lines[i][len("From: "):])
+        i += 1
+        values = []
+        while i < len(lines) and lines[i]:
+            field_match = re.match(r"^(Files|Copyright): (.*)$", lines[i])
+            if field_match:
+                values.append([field_match[1], field_match[2]])
+            elif not values or not lines[i].startswith(" "):
+                error(f"{path}: cannot read the line \"{lines[i]}\"")
+            elif lines[i].startswith(" " * (len(values[-1][0]) + 4)):
+                values[-1][1] += " " + lines[i]
+            else:
+                values.append([values[-1][0], lines[i]])
+            i += 1
+        for name, value in values:
+            (entry.files if name == "Files" else entry.copyrights).add(words(value))
+        text = []
+        while i < len(lines) and not re.match(r"^(License|Notice): ", lines[i]):
+            text.append(lines[i])
+            i += 1
+        entry.text = dedent(text)
+        entries.append(entry)
+    if not entries:
+        error(f"{path} holds no licence or notice")
+    return entries
 
+
+def check(path, needs):
+    given = read(path)
+    for need in sorted(needs.entries.values(), key=Entry.key):
+        what = f"the {need.kind.lower()} \"{need.name}\" from {need.origin}"
+        some = ", ".join(sorted(need.files)[:3])
+        same = [e for e in given if (e.kind, e.name, e.origin) ==
+                (need.kind, need.name, need.origin)]
+        if not same:
+            error(f"the notices lack {what}, which these are under: {some}")
+            continue
+        texts = [e for e in same if e.text == need.text]
+        if not texts:
+            error(f"the notices lack {what} as it reads there, for {some}")
+            continue
+        for line in sorted(need.copyrights):
+            if not any(line in e.copyrights for e in texts):
+                error(f"{what} in the notices lacks the copyright line "
+                      f"\"{line}\" (for {some})")
+        for file in sorted(need.files):
+            if not any(file in e.files for e in texts):
+                error(f"{what} in the notices does not name {file}")
+        print(f"{need.kind} {need.name}: as in {need.origin}, for {some}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--map", required=True)
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--headers", required=True,
+                        help="the compiler's make rule of the program's includes")
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--notices-dir", required=True)
+    parser.add_argument("--objdump", required=True)
+    parser.add_argument("--gcc-source", required=True,
+                        help="the tarball of GCC's source that gcc-N-source ships")
+    what = parser.add_mutually_exclusive_group(required=True)
+    what.add_argument("--write", metavar="NOTICES")
+    what.add_argument("--check", metavar="NOTICES")
+    parser.add_argument("--preface", help="the text that --write puts first")
+    args = parser.parse_args()
+
+    needs = derive(args)
+    if args.write and not errors:
+        with open(args.preface, encoding="ascii") as f:
+            write(args.write, f.read(), needs)
+    if not errors:
+        check(args.write or args.check, needs)
     for message in errors:
         print(f"error: {message}", file=sys.stderr)
     return 1 if errors else 0
-
-
-def copyrights_named(copyrights, file):
-    """The names of the copyright files that read the same as FILE."""
-    return {c.name for c in copyrights.values() if c.digest == file.digest}
 
 
 if __name__ == "__main__":

@@ -2,8 +2,9 @@ cmake_minimum_required(VERSION 3.25)
 # Runs the notices check on case CASE of notices_cases.cmake: the build's
 # notices NOTICES, link map MAP and the kept notices of NOTICES_DIR, changed
 # as the case says and written to SCRATCH. Fails unless the check passes or
-# fails as the case expects. CHECK, PYTHON, HEADERS, SOURCE_DIR, BUILD_DIR
-# and OBJDUMP are passed on to the check as the build passes them.
+# fails as the case expects. CHECK, PYTHON, HEADERS, SOURCE_DIR, BUILD_DIR,
+# OBJDUMP, GCC_SOURCE and PREFACE are passed on to the check as the build
+# passes them.
 include(${CMAKE_CURRENT_LIST_DIR}/notices_cases.cmake)
 set(fields "")
 foreach(entry IN LISTS notices_cases)
@@ -31,13 +32,49 @@ function(must_change before after what)
   endif()
 endfunction()
 
-# The notices without license LICENSE and its text.
-function(drop_license license)
-  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" pattern "${license}")
-  string(REGEX REPLACE "License: ${pattern}, from [^\n]*\n(\n|    [^\n]*\n)*" ""
-    changed "${notices}")
-  must_change("${notices}" "${changed}" "license ${license}")
-  set(notices "${changed}" PARENT_SCOPE)
+# The notices as a list of their entries, each starting at its heading;
+# semicolons stand as <semicolon> meanwhile.
+function(split_entries)
+  string(REPLACE ";" "<semicolon>" listed "${notices}")
+  string(REGEX REPLACE "\n\n\n((License|Notice): )" "\n\n\n;\\1" listed
+    "${listed}")
+  set(entries "${listed}" PARENT_SCOPE)
+endfunction()
+
+function(join_entries)
+  string(REPLACE ";" "" joined "${entries}")
+  string(REPLACE "<semicolon>" ";" joined "${joined}")
+  set(notices "${joined}" PARENT_SCOPE)
+endfunction()
+
+# The notices without the entries that hold TEXT; with CUT, the entries
+# that hold TEXT lose instead what follows CUT.
+function(drop_entry text cut)
+  split_entries()
+  set(kept "")
+  set(found FALSE)
+  foreach(entry IN LISTS entries)
+    string(FIND "${entry}" "${text}" at)
+    if(at LESS 0)
+      list(APPEND kept "${entry}")
+      continue()
+    endif()
+    set(found TRUE)
+    if(cut)
+      string(FIND "${entry}" "${cut}" at)
+      if(at LESS 0)
+        message(FATAL_ERROR "case ${CASE}: \"${cut}\" is not in the entry")
+      endif()
+      string(SUBSTRING "${entry}" 0 ${at} entry)
+      list(APPEND kept "${entry}\n")
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "case ${CASE}: no entry holds \"${text}\"")
+  endif()
+  set(entries "${kept}")
+  join_entries()
+  set(notices "${notices}" PARENT_SCOPE)
 endfunction()
 
 # The map without the members whose line matches REGEX, and the line of
@@ -67,69 +104,83 @@ function(add_member item)
   set(map "${changed}" PARENT_SCOPE)
 endfunction()
 
-if(change STREQUAL "none")
-elseif(change STREQUAL "drop-component")
-  list(GET fields 0 component)
-  # From its line to the next entry's, or to the end.
-  string(FIND "${notices}" "Component: ${component}\n" start)
-  if(start LESS 0)
-    message(FATAL_ERROR "case ${CASE}: component ${component} is not in the notices")
+# The check as the build runs it, on the map and kept notices of SCRATCH.
+set(check ${PYTHON} ${CHECK} --map ${SCRATCH}/feladat36.map
+  --build-dir ${BUILD_DIR} --headers ${HEADERS} --source-dir ${SOURCE_DIR}
+  --notices-dir ${SCRATCH}/notices --objdump ${OBJDUMP}
+  --gcc-source ${GCC_SOURCE})
+
+# The notices as the build writes them for the map changed so far, so that
+# what a linked member brings in is there before a change takes it away.
+function(rewrite)
+  file(WRITE ${SCRATCH}/feladat36.map "${map}")
+  file(MAKE_DIRECTORY ${SCRATCH}/rewritten)
+  execute_process(
+    COMMAND ${check} --preface ${PREFACE}
+            --write ${SCRATCH}/rewritten/THIRD-PARTY-NOTICES.txt
+    RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE errors)
+  if(failed)
+    message(FATAL_ERROR "case ${CASE}: the notices cannot be written:\n"
+      "${errors}")
   endif()
-  string(SUBSTRING "${notices}" 0 ${start} changed)
-  math(EXPR start "${start} + 1")
-  string(SUBSTRING "${notices}" ${start} -1 rest)
-  string(FIND "${rest}" "\nComponent: " next)
-  if(next GREATER_EQUAL 0)
-    math(EXPR next "${next} + 1")
-    string(SUBSTRING "${rest}" ${next} -1 rest)
-    string(APPEND changed "${rest}")
-  endif()
-  set(notices "${changed}")
-elseif(change STREQUAL "drop-license")
-  list(GET fields 0 license)
-  drop_license("${license}")
-elseif(change STREQUAL "drop-license-and-members")
-  list(POP_FRONT fields license)
-  drop_license("${license}")
-  foreach(regex IN LISTS fields)
+  file(READ ${SCRATCH}/rewritten/THIRD-PARTY-NOTICES.txt rewritten)
+  string(REPLACE "\r\n" "\n" rewritten "${rewritten}")
+  set(notices "${rewritten}" PARENT_SCOPE)
+endfunction()
+
+# The changes one after the other, each with its fields.
+while(change)
+  if(change STREQUAL "none")
+  elseif(change STREQUAL "drop-entry")
+    list(POP_FRONT fields text)
+    drop_entry("${text}" "")
+  elseif(change STREQUAL "cut-entry")
+    list(POP_FRONT fields text cut)
+    drop_entry("${text}" "${cut}")
+  elseif(change STREQUAL "replace")
+    list(POP_FRONT fields old new)
+    string(REPLACE "${old}" "${new}" changed "${notices}")
+    must_change("${notices}" "${changed}" "\"${old}\"")
+    set(notices "${changed}")
+  elseif(change STREQUAL "kept-replace")
+    list(POP_FRONT fields kept old new)
+    file(READ ${SCRATCH}/notices/${kept} text)
+    string(REPLACE "${old}" "${new}" changed "${text}")
+    must_change("${text}" "${changed}" "\"${old}\" in ${kept}")
+    file(WRITE ${SCRATCH}/notices/${kept} "${changed}")
+  elseif(change STREQUAL "kept-cut")
+    list(POP_FRONT fields kept cut)
+    file(READ ${SCRATCH}/notices/${kept} text)
+    string(FIND "${text}" "${cut}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "case ${CASE}: \"${cut}\" is not in ${kept}")
+    endif()
+    string(SUBSTRING "${text}" 0 ${at} text)
+    file(WRITE ${SCRATCH}/notices/${kept} "${text}")
+  elseif(change STREQUAL "map-add")
+    list(POP_FRONT fields item)
+    add_member("${item}")
+  elseif(change STREQUAL "rewrite")
+    rewrite()
+  elseif(change STREQUAL "map-replace")
+    list(POP_FRONT fields old new)
+    string(REPLACE "${old}" "${new}" changed "${map}")
+    must_change("${map}" "${changed}" "\"${old}\" in the map")
+    set(map "${changed}")
+  elseif(change STREQUAL "map-drop")
+    list(POP_FRONT fields regex)
     drop_members("${regex}")
-  endforeach()
-elseif(change STREQUAL "replace")
-  list(GET fields 0 old)
-  list(GET fields 1 new)
-  string(REPLACE "${old}" "${new}" changed "${notices}")
-  must_change("${notices}" "${changed}" "\"${old}\"")
-  set(notices "${changed}")
-elseif(change STREQUAL "kept-replace")
-  list(GET fields 0 kept)
-  list(GET fields 1 old)
-  list(GET fields 2 new)
-  file(READ ${SCRATCH}/notices/${kept} text)
-  string(REPLACE "${old}" "${new}" changed "${text}")
-  must_change("${text}" "${changed}" "\"${old}\" in ${kept}")
-  file(WRITE ${SCRATCH}/notices/${kept} "${changed}")
-elseif(change STREQUAL "map-add")
-  list(GET fields 0 item)
-  add_member("${item}")
-elseif(change STREQUAL "map-add-and-drop-license")
-  list(GET fields 0 item)
-  list(GET fields 1 license)
-  add_member("${item}")
-  drop_license("${license}")
-elseif(change STREQUAL "map-drop")
-  list(GET fields 0 regex)
-  drop_members("${regex}")
-else()
-  message(FATAL_ERROR "case ${CASE}: unknown change ${change}")
-endif()
+  else()
+    message(FATAL_ERROR "case ${CASE}: unknown change ${change}")
+  endif()
+  set(change "")
+  list(POP_FRONT fields change)
+endwhile()
 
 file(WRITE ${SCRATCH}/THIRD-PARTY-NOTICES.txt "${notices}")
 file(WRITE ${SCRATCH}/feladat36.map "${map}")
 execute_process(
-  COMMAND ${PYTHON} ${CHECK} --map ${SCRATCH}/feladat36.map
-          --notices ${SCRATCH}/THIRD-PARTY-NOTICES.txt --build-dir ${BUILD_DIR}
-          --headers ${HEADERS} --source-dir ${SOURCE_DIR}
-          --notices-dir ${SCRATCH}/notices --objdump ${OBJDUMP}
+  COMMAND ${check} --check ${SCRATCH}/THIRD-PARTY-NOTICES.txt
   RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE errors)
 string(REGEX REPLACE "[ \t\r\n]+" " " errors "${errors}")
 if(expected STREQUAL "passes")

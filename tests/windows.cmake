@@ -77,6 +77,8 @@ foreach(case IN LISTS notices_cases)
          -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
          -DHEADERS=${PROJECT_BINARY_DIR}/feladat36.headers
          -DOBJDUMP=${CMAKE_OBJDUMP} -DMAP=${PROJECT_BINARY_DIR}/feladat36.map
+         -DGCC_SOURCE=${FELADAT36_GCC_SOURCE}
+         -DPREFACE=${PROJECT_BINARY_DIR}/notices-preface.txt
          -DNOTICES=${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
          -DNOTICES_DIR=${PROJECT_SOURCE_DIR}/packaging/windows/notices
          -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-cases/${name})

@@ -9,6 +9,7 @@
 # runs: cmake --workflow --preset default
 # runs: dpkg --add-architecture i386
 # runs: wine32:i386
+# runs: -source"
 # runs: cmake --workflow --preset windows-i686
 # packages: mmdebstrap git
 # limit: 2400
@@ -35,6 +36,7 @@ lines=(
   "$(readme_line 'cmake --workflow --preset default')"
   "$(windows_line 'dpkg --add-architecture i386' | as_root)"
   "$(windows_line 'wine32:i386' | as_root)"
+  "$(windows_line '-source"' | as_root)"
   "$(windows_line 'cmake --workflow --preset windows-i686')"
 )
 marked_script newcomer.sh "${lines[@]}" >"$CI_SCRATCH/newcomer.sh"
