@@ -35,6 +35,19 @@ readme_line() {
   grep -m1 -F -- "$1" README.md || fail "README.md has no line with: $1"
 }
 
+# The first line of CONTRIBUTING.md that holds TEXT, in its section headed
+# SECTION when one is given. The text is read whole first: grep -m1 at the
+# end of a pipe would stop sed halfway, which pipefail takes for a failure.
+contributing_line() {
+  local text=$1 section=${2:-} lines where=CONTRIBUTING.md
+  lines=$(<CONTRIBUTING.md)
+  if [[ -n $section ]]; then
+    lines=$(sed -n "/^## $section/,/^## /p" <<<"$lines")
+    where+="'s $section section"
+  fi
+  grep -m1 -F -- "$text" <<<"$lines" || fail "$where has no line with: $text"
+}
+
 project_version() {
   sed -n 's/^project(feladat36 VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
 }

@@ -17,16 +17,6 @@ set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-# The line of CONTRIBUTING.md's Windows section that holds TEXT. The
-# section is read whole first: grep -m1 at the end of a pipe would stop sed
-# halfway, and pipefail would take that for a failure.
-windows_line() {
-  local section
-  section=$(sed -n '/^## Windows/,/^## /p' CONTRIBUTING.md)
-  grep -m1 -F -- "$1" <<<"$section" ||
-    fail "CONTRIBUTING.md's Windows section has no line with: $1"
-}
-
 git archive --prefix=feladat36/ HEAD | tar -x -C "$CI_SCRATCH"
 lines=(
   'export DEBIAN_FRONTEND=noninteractive FELADAT36_WARNINGS_AS_ERRORS=ON'
@@ -34,10 +24,10 @@ lines=(
   "$(readme_line 'apt-get install -y g++' | as_root)"
   "$(readme_line 'build/default/feladat36')"
   "$(readme_line 'cmake --workflow --preset default')"
-  "$(windows_line 'dpkg --add-architecture i386' | as_root)"
-  "$(windows_line 'wine32:i386' | as_root)"
-  "$(windows_line '-source"' | as_root)"
-  "$(windows_line 'cmake --workflow --preset windows-i686')"
+  "$(contributing_line 'dpkg --add-architecture i386' Windows | as_root)"
+  "$(contributing_line 'wine32:i386' Windows | as_root)"
+  "$(contributing_line '-source"' Windows | as_root)"
+  "$(contributing_line 'cmake --workflow --preset windows-i686' Windows)"
 )
 marked_script newcomer.sh "${lines[@]}" >"$CI_SCRATCH/newcomer.sh"
 cat "$CI_SCRATCH/newcomer.sh"

@@ -10,8 +10,7 @@ set -euo pipefail
 source .ci/lib.sh
 
 # The command CONTRIBUTING.md gives for the formatting alone.
-format_line=$(grep -m1 -F -- 'clang-format --dry-run' CONTRIBUTING.md) ||
-  fail "CONTRIBUTING.md has no formatting command"
+format_line=$(contributing_line 'clang-format --dry-run' Formatting)
 echo "+ $format_line"
 bash -c "$format_line"
 # Without git there is no file list, which must fail, not check nothing.

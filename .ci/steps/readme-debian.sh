@@ -35,21 +35,13 @@ set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-# The line of CONTRIBUTING.md's releases that holds TEXT.
-release_line() {
-  local section
-  section=$(sed -n '/^## Releases/,/^## /p' CONTRIBUTING.md)
-  grep -m1 -F -- "$1" <<<"$section" ||
-    fail "CONTRIBUTING.md's releases have no line with: $1"
-}
-
 version=$(project_version)
 home=$CI_SCRATCH/newcomer
 mkdir "$home"
 cp "$(artifact tarball)" "$home/"
 git clone -q . "$home/clone"
 export_line=$(readme_line 'export PATH=' | grep -o 'export PATH="[^`]*')
-dch_line=$(release_line 'dch --newversion')
+dch_line=$(contributing_line 'dch --newversion' Releases)
 new_version=$(sed -n 's/.*--newversion \([^ ]*\) .*/\1/p' <<<"$dch_line")
 
 user=(
@@ -75,12 +67,12 @@ user=(
     grep -o 'sudo apt-get remove -y feladat36')"
   '(! command -v feladat36)'
   'cd ~/clone'
-  "$(release_line '--no-install-recommends devscripts')"
+  "$(contributing_line '--no-install-recommends devscripts' Releases)"
   # For the editor that bumps project().
   "sed -i 's/^project(feladat36 VERSION [0-9.]*/project(feladat36 VERSION $new_version/' CMakeLists.txt"
-  "$(release_line 'git config --global')"
+  "$(contributing_line 'git config --global' Releases)"
   "$dch_line"
-  "$(release_line 'git commit')"
+  "$(contributing_line 'git commit' Releases)"
   'test -z "$(git status --porcelain)"'
   'git show --format= --name-only HEAD | LC_ALL=C sort | diff <(printf "%s\n" CMakeLists.txt debian/changelog) -'
   # Configure checks that the changelog names project()'s version.

@@ -9,8 +9,7 @@ set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-clang_line=$(grep -m1 -F -- 'CXX=clang++ cmake --preset default --fresh' \
-  CONTRIBUTING.md) || fail "CONTRIBUTING.md has no line that switches to Clang"
+clang_line=$(contributing_line 'CXX=clang++ cmake --preset default --fresh')
 git clone -q . "$CI_SCRATCH/feladat36"
 cd "$CI_SCRATCH/feladat36"
 cmake --preset default >/dev/null
