@@ -135,3 +135,24 @@ ran_each() {
     i=$((i + 1))
   done <<<"$promised"
 }
+
+# The whole-program tests of the preset PRESET, for the program PROGRAM
+# only, as the autopkgtest runs them on the installed one: built in the
+# folder BUILD, with a home of their own beside it, so that nothing of
+# theirs (Wine's, say) lands in the caller's.
+build_program_tests() {
+  local preset=$1 program=$2 build=$3
+  mkdir -p "$build.home"
+  with_home "$build.home" cmake --preset "$preset" -B "$build" \
+    -DFELADAT36_PROGRAM_UNDER_TEST="$program"
+  with_home "$build.home" cmake --build "$build" --target feladat36_tests -j 4
+}
+
+# Runs the tests that build_program_tests built in BUILD, with ctest's
+# further ARGS; fails unless some ran and all passed.
+run_program_tests() {
+  local build=$1
+  shift
+  with_home "$build.home" ctest --test-dir "$build" -L '^program$' \
+    --no-tests=error --output-on-failure -j 4 "$@"
+}

@@ -82,12 +82,10 @@ done
 program=$CI_SCRATCH/under-test/feladat36
 mkdir -p "${program%/*}"
 cp "${under_test[0]}" "$program"
-tests=$CI_SCRATCH/tests
-cmake --preset default -B "$tests" -DFELADAT36_PROGRAM_UNDER_TEST="$program"
-cmake --build "$tests" --target feladat36_tests -j 4
+build_program_tests default "$program" "$CI_SCRATCH/tests"
 for build in "${under_test[@]}"; do
   echo "the whole-program tests on ${build##*/}"
   cp "$build" "$program"
-  ctest --test-dir "$tests" -L '^program$' --no-tests=error --output-on-failure \
-    -j 4 || fail "the whole-program tests fail on ${build##*/}"
+  run_program_tests "$CI_SCRATCH/tests" ||
+    fail "the whole-program tests fail on ${build##*/}"
 done

@@ -32,9 +32,6 @@ in_fresh_root bookworm "$learner" "$CI_SCRATCH/block.sh"
 rm -f "$learner/feladat36"
 echo "+ $build_line"
 (cd "$learner" && bash -c "$build_line")
-tests=$CI_SCRATCH/tests
-cmake --preset default -B "$tests" \
-  -DFELADAT36_PROGRAM_UNDER_TEST="$learner/feladat36"
-cmake --build "$tests" --target feladat36_tests -j 4
-ctest --test-dir "$tests" -L '^program$' --no-tests=error --output-on-failure -j 4 ||
+build_program_tests default "$learner/feladat36" "$CI_SCRATCH/tests"
+run_program_tests "$CI_SCRATCH/tests" ||
   fail "the whole-program tests fail on the README's one-line build"

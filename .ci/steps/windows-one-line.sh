@@ -39,15 +39,10 @@ echo "+ $line"
 (cd "$built" && bash -c "$line")
 cp "$built/feladat36.exe" "$alone/"
 
-home=$CI_SCRATCH/home
-mkdir "$home"
 build=$CI_SCRATCH/build
-with_home "$home" cmake --preset windows-i686 -B "$build" \
-  -DFELADAT36_PROGRAM_UNDER_TEST="$alone/feladat36.exe"
-with_home "$home" cmake --build "$build" --target feladat36_tests -j 4
-with_home "$home" ctest --test-dir "$build" -L '^program$' --no-tests=error \
-  -E '^(VersionResourceAndManifest|SelfContainedExecutable)$' \
-  --output-on-failure -j 4 ||
+build_program_tests windows-i686 "$alone/feladat36.exe" "$build"
+run_program_tests "$build" \
+  -E '^(VersionResourceAndManifest|SelfContainedExecutable)$' ||
   fail "the whole-program tests fail on README.txt's one-line build"
 
 # Without -static: the DLLs that README.txt names, and no start alone.
@@ -65,7 +60,7 @@ for dll in libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll; do
 done
 mkdir "$shared/alone"
 cp "$shared/feladat36.exe" "$shared/alone/"
-wine=(with_home "$home" env WINEPREFIX="$build/wine-prefix")
+wine=(with_home "$build.home" env WINEPREFIX="$build/wine-prefix")
 must_fail "the .exe built without -static, alone" "libstdc++-6.dll" \
   "${wine[@]}" WINEDEBUG=-all,err+module \
   WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d \

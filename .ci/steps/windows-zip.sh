@@ -17,13 +17,6 @@ unzip -q "$zip" -d "$unpacked"
 exe=$unpacked/feladat36.exe
 [[ -f $exe ]] || fail "the zip holds no feladat36.exe"
 
-# The tests' own home, so that nothing of this step lands in the caller's.
-home=$CI_SCRATCH/home
-mkdir "$home"
-build=$CI_SCRATCH/build
-with_home "$home" cmake --preset windows-i686 -B "$build" \
-  -DFELADAT36_PROGRAM_UNDER_TEST="$exe"
-with_home "$home" cmake --build "$build" --target feladat36_tests -j 4
-with_home "$home" ctest --test-dir "$build" -L '^program$' --no-tests=error \
-  --output-on-failure -j 4 ||
+build_program_tests windows-i686 "$exe" "$CI_SCRATCH/build"
+run_program_tests "$CI_SCRATCH/build" ||
   fail "the whole-program tests fail on the zip's feladat36.exe"
