@@ -146,6 +146,11 @@ build_program_tests() {
   with_home "$build.home" cmake --preset "$preset" -B "$build" \
     -DFELADAT36_PROGRAM_UNDER_TEST="$program"
   with_home "$build.home" cmake --build "$build" --target feladat36_tests -j 4
+  # A build that made a program of its own would test that one instead.
+  local made
+  for made in "$build/feladat36" "$build/feladat36.exe"; do
+    [[ ! -e $made ]] || fail "the tests of $program built a program of their own: $made"
+  done
 }
 
 # Runs the tests that build_program_tests built in BUILD, with ctest's
