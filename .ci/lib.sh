@@ -48,6 +48,13 @@ contributing_line() {
   grep -m1 -F -- "$text" <<<"$lines" || fail "$where has no line with: $text"
 }
 
+# Whether dpkg-query's Status, "WANT FLAG STATE", says that the package is
+# installed whole: not half-installed, unpacked, or gone but for its
+# configuration files.
+installed() {
+  grep -qx '[a-z]* ok installed' <<<"$1"
+}
+
 project_version() {
   sed -n 's/^project(feladat36 VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
 }

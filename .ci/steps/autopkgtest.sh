@@ -90,8 +90,7 @@ lacks() {
   local root=$1 package
   shift
   for package in "$@"; do
-    if chroot "$root" dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null |
-      grep -qx 'install ok installed'; then
+    if installed "$(chroot "$root" dpkg-query -W -f='${Status}' "$package" 2>/dev/null)"; then
       fail "the fresh root already has $package, which the tests depend on"
     fi
   done

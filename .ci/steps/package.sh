@@ -8,6 +8,7 @@
 # packages: build-essential debhelper cmake libgtest-dev libxml2-utils dpkg-dev lintian devscripts valgrind strace git python3-debian
 # makes: deb
 # limit: 1200
+# unshare: the Build-Depends hidden, in a mount namespace
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

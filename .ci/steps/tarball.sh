@@ -125,7 +125,7 @@ unpack "$CI_SCRATCH/keeps-old"
 grep -qx 'file(REMOVE ${OUT})' "$CI_SCRATCH/keeps-old/cmake/dist.cmake" ||
   fail "cmake/dist.cmake has no file(REMOVE \${OUT}) to take out"
 sed -i '/^file(REMOVE \${OUT})$/d' "$CI_SCRATCH/keeps-old/cmake/dist.cmake"
-touch "$CI_SCRATCH/keeps-old/build/default/$name.tar.gz"
+touch "$(artifact tarball "$CI_SCRATCH/keeps-old/build/default")"
 must_fail "the check of what a refusal leaves" "it left $name.tar.gz" \
   refuses "outside a git clone, keeping the older one" "is not a git clone" \
   "install git" "$CI_SCRATCH/keeps-old" env GIT_CEILING_DIRECTORIES="$CI_SCRATCH"

@@ -14,7 +14,7 @@ set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-zip=$CI_ARTIFACTS/zip/feladat36-$(project_version)-win32.zip
+zip=$(artifact zip)
 unpacked=$CI_SCRATCH/zip
 mkdir "$unpacked"
 unzip -q "$zip" -d "$unpacked"
