@@ -38,8 +38,10 @@ write steps/taker '# needs: thing' '# limit: 10' \
 write steps/broken-maker '# makes: part' '# limit: 10' 'exit 1'
 write steps/broken-taker '# needs: part' '# limit: 10' 'true'
 write steps/namespaced '# unshare: a namespace' '# limit: 10' 'true'
-write steps/needs-missing '# packages: feladat36-no-such-package' \
-  '# limit: 10' 'true'
+# A step whose maker needs a package that no machine has.
+write steps/makes-missing '# packages: feladat36-no-such-package' \
+  '# makes: parcel' '# limit: 10' 'true'
+write steps/needs-missing '# needs: parcel' '# limit: 10' 'true'
 # Two steps that each wait for the other to start: they pass only side by
 # side.
 write steps/side-a '# limit: 3' 'touch "$CI_ARTIFACTS/a"' \
@@ -64,8 +66,8 @@ run() {
 }
 
 said=$(run --list | tr '\n' ' ')
-[[ $said == "broken-maker broken-taker fails killed maker namespaced \
-needs-missing overruns passes side-a side-b streams taker warns-cmake \
+[[ $said == "broken-maker broken-taker fails killed maker makes-missing \
+namespaced needs-missing overruns passes side-a side-b streams taker warns-cmake \
 warns-compiler warns-deprecated " ]] || fail "--list printed: $said"
 must_fail "an unknown step" "no step named bogus (see --list)" run passes bogus
 must_fail "-j without a number" "-j takes a number of steps, not x" \
@@ -134,8 +136,9 @@ must_fail "a step that needs unshare where it is refused" \
 must_fail "a step that needs unshare where it is refused, not run" \
   "namespaced (Not Run)" run_refused namespaced
 
-# A user that is not root, where a step needs a package the machine lacks:
-# one line, before apt, which would say that it ran. The user reads the
+# A user that is not root, where the maker of what a step needs names a
+# package the machine lacks: one line, before apt, which would say that it
+# ran. The user reads the
 # tree and this scratch folder, root's alone, by CAP_DAC_READ_SEARCH.
 mkdir "$CI_SCRATCH/apt-bin"
 printf '%s\n' '#!/bin/sh' 'echo "apt-get ran"' >"$CI_SCRATCH/apt-bin/apt-get"
