@@ -67,8 +67,8 @@ run() {
 
 said=$(run --list | tr '\n' ' ')
 [[ $said == "broken-maker broken-taker fails killed maker makes-missing \
-namespaced needs-missing overruns passes side-a side-b streams taker warns-cmake \
-warns-compiler warns-deprecated " ]] || fail "--list printed: $said"
+namespaced needs-missing overruns passes side-a side-b streams taker \
+warns-cmake warns-compiler warns-deprecated " ]] || fail "--list printed: $said"
 must_fail "an unknown step" "no step named bogus (see --list)" run passes bogus
 must_fail "-j without a number" "-j takes a number of steps, not x" \
   run passes -j x
@@ -91,41 +91,44 @@ state=$(ps -o stat= -p "$grandchild" || true)
 [[ -z $state || $state == Z* ]] ||
   fail "the child's child of a step past its limit still runs ($state)"
 
+# Shows the log LOG of a run, and fails saying WORDS.
+fail_showing() {
+  cat "$1"
+  fail "${@:2}"
+}
+log=$CI_SCRATCH/run.log
+
 echo "a step and its maker"
-run taker >"$CI_SCRATCH/taker.log" ||
-  { cat "$CI_SCRATCH/taker.log"; fail "a step and its maker failed"; }
+run taker >"$log" || fail_showing "$log" "a step and its maker failed"
 must_fail "a step whose maker failed" "broken-taker (Not Run)" run broken-taker
 must_fail "a step whose maker failed, counted" "2 tests failed out of 2" \
   run broken-taker
 
 echo "two steps side by side, -j after the names"
-run side-a side-b -j 2 >"$CI_SCRATCH/side.log" ||
-  { cat "$CI_SCRATCH/side.log"; fail "two steps did not run side by side"; }
+run side-a side-b -j 2 >"$log" ||
+  fail_showing "$log" "two steps did not run side by side"
 must_fail "two steps side by side, one at a time" "(Timeout)" \
   run side-a side-b -j 1
 
 echo "a step's line while it runs"
-run streams >"$CI_SCRATCH/streams.log" 2>&1 &
+run streams >"$log" 2>&1 &
 runner=$!
 number=""
-until [[ -n $number ]] &&
-  grep -qx "$number: a line while it runs" "$CI_SCRATCH/streams.log"; do
-  kill -0 "$runner" 2>/dev/null || {
-    cat "$CI_SCRATCH/streams.log"
-    fail "a step's line, headed by its number, was not shown while it ran"
-  }
+until [[ -n $number ]] && grep -qx "$number: a line while it runs" "$log"; do
+  kill -0 "$runner" 2>/dev/null ||
+    fail_showing "$log" "a step's line was not shown, headed by its number," \
+      "while it ran"
   sleep 0.1
-  number=$(sed -n 's/^ *Start \([0-9]*\): streams$/\1/p' "$CI_SCRATCH/streams.log")
+  number=$(sed -n 's/^ *Start \([0-9]*\): streams$/\1/p' "$log")
 done
 touch "$CI_SCRATCH/seen"
-wait "$runner" || { cat "$CI_SCRATCH/streams.log"; fail "the step that streams failed"; }
-grep -Eq "Test +#$number: streams \.+ +Passed +[0-9.]+ sec" "$CI_SCRATCH/streams.log" ||
-  { cat "$CI_SCRATCH/streams.log"; fail "no verdict and time for the step that streams"; }
+wait "$runner" || fail_showing "$log" "the step that streams failed"
+grep -Eq "Test +#$number: streams \.+ +Passed +[0-9.]+ sec" "$log" ||
+  fail_showing "$log" "no verdict and time for the step that streams"
 
 # A machine that refuses namespaces, as a plain chroot does.
 mkdir "$CI_SCRATCH/chroot-bin"
-printf '%s\n' '#!/bin/sh' \
-  'echo "unshare: cannot change root filesystem propagation: Invalid argument" >&2' \
+printf '%s\n' '#!/bin/sh' 'echo "unshare: unshare failed: Operation not permitted" >&2' \
   'exit 1' >"$CI_SCRATCH/chroot-bin/unshare"
 chmod +x "$CI_SCRATCH/chroot-bin/unshare"
 run_refused() {
@@ -138,8 +141,8 @@ must_fail "a step that needs unshare where it is refused, not run" \
 
 # A user that is not root, where the maker of what a step needs names a
 # package the machine lacks: one line, before apt, which would say that it
-# ran. The user reads the
-# tree and this scratch folder, root's alone, by CAP_DAC_READ_SEARCH.
+# ran. The user reads the tree and this scratch folder, root's alone, by
+# CAP_DAC_READ_SEARCH.
 mkdir "$CI_SCRATCH/apt-bin"
 printf '%s\n' '#!/bin/sh' 'echo "apt-get ran"' >"$CI_SCRATCH/apt-bin/apt-get"
 chmod +x "$CI_SCRATCH/apt-bin/apt-get"
