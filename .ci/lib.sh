@@ -61,13 +61,15 @@ project_version() {
 
 # The path of the artifact KIND (tarball, deb or zip) in $CI_ARTIFACTS/KIND,
 # where its maker leaves it, or in the folder given: the one place that
-# names the artifacts' files.
+# names the artifacts' files. deb-log is the Debian package's build log,
+# beside it in the artifact deb, named as debuild names it.
 artifact() {
-  local kind=$1 folder=${2:-$CI_ARTIFACTS/$1} version
+  local kind=$1 folder=${2:-$CI_ARTIFACTS/${1%-log}} version
   version=$(project_version)
   case $kind in
   tarball) echo "$folder/feladat36-$version.tar.gz" ;;
   deb) echo "$folder/feladat36_${version}_$(dpkg --print-architecture).deb" ;;
+  deb-log) echo "$folder/feladat36_${version}_$(dpkg --print-architecture).build" ;;
   zip) echo "$folder/feladat36-$version-win32.zip" ;;
   *) fail "no artifact named $kind" ;;
   esac

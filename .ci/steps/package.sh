@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The Debian package as the README makes it, its tests included; lintian at
-# every level down to pedantic, shown to fail packages with a tag of each
-# level; the stack protector; every file at the release time; the manual
-# page's version; the hardened build's cost; and the README's clean, after
-# which the tree is as cloned. The build without the tests needs none of
-# their Build-Depends, and the build with them fails where strace is missing.
+# The Debian package as the README makes it, its tests included, and its
+# build log for the blhc step; lintian at every level down to pedantic,
+# shown to fail packages with a tag of each level; the stack protector;
+# every file at the release time; the manual page's version; the hardened
+# build's cost; and the README's clean, after which the tree is as cloned.
+# The build without the tests needs none of their Build-Depends, and the
+# build with them fails where strace is missing.
 # packages: build-essential debhelper cmake libgtest-dev libxml2-utils dpkg-dev lintian devscripts valgrind strace git python3-debian
 # makes: deb
 # limit: 1200
@@ -17,7 +18,15 @@ version=$(project_version)
 # dpkg-buildpackage writes beside the tree: a clone of the step's own.
 out=$CI_SCRATCH/deb
 git clone -q . "$out/feladat36"
-(cd "$out/feladat36" && dpkg-buildpackage -us -uc)
+# Its output is the build log that the blhc step reads. The log begins, as
+# a Debian builder's does, with the build's DEB_BUILD_OPTIONS: parallel=,
+# the number of jobs that dpkg-buildpackage takes by default, tells blhc
+# how far apart make may print a compile's two lines.
+options=parallel=$(nproc)
+{
+  echo "DEB_BUILD_OPTIONS=$options"
+  (cd "$out/feladat36" && DEB_BUILD_OPTIONS=$options dpkg-buildpackage -us -uc) 2>&1
+} | tee "$(artifact deb-log "$out")"
 deb=$(artifact deb "$out")
 
 # Every tag lintian knows, down to pedantic, fails the package.
