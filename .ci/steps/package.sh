@@ -34,18 +34,23 @@ lint() {
   lintian -I -E --pedantic --fail-on error,warning,info,pedantic "$@"
 }
 lint "${deb%.deb}.changes"
-# Packages it must reject: one with a warning tag (a folder writable by its
-# group), one with only an info tag (no md5sums), and one with only a
-# pedantic tag (a folder named like its parent).
+# Packages it must reject: one with only an error tag (no copyright file),
+# one with a warning tag (a folder writable by its group), one with only an
+# info tag (no md5sums), and one with only a pedantic tag (a folder named
+# like its parent).
 fixture() {
   dpkg-deb -R "$deb" "$CI_SCRATCH/$1"
   (cd "$CI_SCRATCH/$1" && eval "$2")
   dpkg-deb --root-owner-group -b "$CI_SCRATCH/$1" "$CI_SCRATCH/$1.deb" >/dev/null
 }
+fixture lint-error 'copyright=usr/share/doc/feladat36/copyright &&
+  rm "$copyright" && sed -i "\\| $copyright\$|d" DEBIAN/md5sums'
 fixture lint-warning 'chmod 0775 usr/share/doc'
 fixture lint-info 'rm DEBIAN/md5sums'
 fixture lint-pedantic 'notes=usr/share/doc/feladat36/feladat36/notes &&
   mkdir "${notes%/*}" && echo notes >"$notes" && md5sum "$notes" >>DEBIAN/md5sums'
+must_fail "lintian on a package with only an error tag" \
+  "E: feladat36: no-copyright-file" lint "$CI_SCRATCH/lint-error.deb"
 must_fail "lintian on a package with a warning tag" "non-standard-dir-perm" \
   lint "$CI_SCRATCH/lint-warning.deb"
 must_fail "lintian on a package with only an info tag" \
