@@ -2,10 +2,11 @@
 # The Debian package as the README makes it, its tests included, and its
 # build log for the blhc step; lintian at every level down to pedantic,
 # shown to fail packages with a tag of each level; the stack protector;
-# every file at the release time; the manual page's version; the hardened
-# build's cost; and the README's clean, after which the tree is as cloned.
-# The build without the tests needs none of their Build-Depends, and the
-# build with them fails where strace is missing.
+# every file at the release time; the manual page's version, project()'s,
+# also in a copy of the tree with another one; the hardened build's cost;
+# and the README's clean, after which the tree is as cloned. The build
+# without the tests needs none of their Build-Depends, and the build with
+# them fails where strace is missing.
 # packages: build-essential debhelper cmake libgtest-dev libxml2-utils dpkg-dev lintian devscripts valgrind strace git python3-debian
 # makes: deb
 # limit: 1200
@@ -81,9 +82,31 @@ deb_times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar tv --full-time |
   awk '{ print $4 " " $5 }' | sort -u)
 [[ $deb_times == "$(date -u -d "@$release_time" '+%Y-%m-%d %H:%M:%S')" ]] ||
   fail "the Debian package's times are $deb_times, not the release time"
-zgrep -q "^\.TH .*\"feladat36 $version\"" \
-  "$CI_SCRATCH/root/usr/share/man/man1/feladat36.1.gz" ||
-  fail "the man page does not carry version $version"
+
+# The manual page's version, in its .TH line, is project()'s: in the
+# package's page, and in the page that a copy of the tree configures after
+# project() and the changelog are given another version, so that a page
+# written with the version of today fails.
+page_version() {
+  zcat -f "$1" | sed -n 's/^\.TH FELADAT36 1 [^ ]* "feladat36 \([^"]*\)".*/\1/p'
+}
+expect_page_version() {
+  local page=$1 expected=$2 got
+  got=$(page_version "$page")
+  [[ $got == "$expected" ]] ||
+    fail "the manual page $page carries version ${got:-none}, not $expected"
+  echo "$page: version $got"
+}
+expect_page_version "$CI_SCRATCH/root/usr/share/man/man1/feladat36.1.gz" "$version"
+bumped=$CI_SCRATCH/bumped
+other=$version.1
+mkdir "$bumped"
+git ls-files -z | xargs -0 cp --parents -t "$bumped"
+sed -i "s/^project(feladat36 VERSION $version /project(feladat36 VERSION $other /" \
+  "$bumped/CMakeLists.txt"
+sed -i "1s/^feladat36 ($version)/feladat36 ($other)/" "$bumped/debian/changelog"
+cmake -S "$bumped" -B "$bumped/build" -DBUILD_TESTING=OFF >/dev/null
+expect_page_version "$bumped/build/feladat36.1" "$other"
 
 # The hardened build stays within the cost bound.
 bench/measure.sh "$out/feladat36/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)"
