@@ -75,6 +75,18 @@ artifact() {
   esac
 }
 
+# Fails unless each compile that LINES record, one a line, asked for C++11,
+# the dialect of the program's target: the same whatever else the compiler
+# was told. WHAT names what was built.
+cxx11_only() {
+  local what=$1 lines=$2 other
+  [[ -n $lines ]] || fail "$what: no compile of it is on record"
+  if other=$(grep -v -e '-std=c++11\( \|$\)' <<<"$lines"); then
+    fail "$what was not compiled as C++11: $other"
+  fi
+  echo "$what: compiled as C++11"
+}
+
 # Runs the shell script SCRIPT as root in a fresh Debian root of SUITE,
 # with nothing but the base system, after copying it and the folder TREE
 # into /root. The root is made in the step's scratch folder and goes when

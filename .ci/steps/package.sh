@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package as the README makes it, its tests included, and its
 # build log for the blhc step; lintian at every level down to pedantic,
-# shown to fail packages with a tag of each level; the stack protector;
-# every file at the release time; the manual page's version, project()'s,
-# also in a copy of the tree with another one; the hardened build's cost;
-# and the README's clean, after which the tree is as cloned. The build
-# without the tests needs none of their Build-Depends, and the build with
-# them fails where strace is missing.
+# shown to fail packages with a tag of each level; the stack protector; the
+# program built as C++11; every file at the release time; the manual page's
+# version, project()'s, also in a copy of the tree with another one; the
+# hardened build's cost; and the README's clean, after which the tree is as
+# cloned. The build without the tests needs none of their Build-Depends,
+# and the build with them fails where strace is missing.
 # packages: build-essential debhelper cmake libgtest-dev libxml2-utils dpkg-dev lintian devscripts valgrind strace git python3-debian
 # makes: deb
 # limit: 1200
@@ -76,6 +76,22 @@ hardening-check "${hardening[@]}" "$CI_SCRATCH/buffer-fstack-protector-strong"
 must_fail "hardening-check on a program without the stack protector" \
   "Stack protected: no" \
   hardening-check "${hardening[@]}" "$CI_SCRATCH/buffer-fno-stack-protector"
+
+# The program is compiled as C++11, its target's dialect, as each compile
+# unit of its debug symbols says in the producer line that GCC records.
+# The same reading of a C++14 compile is shown to fail.
+producers() {
+  objdump --dwarf=info --dwarf-depth=1 "$@" | grep DW_AT_producer
+}
+dpkg-deb -x "${deb%/*}/feladat36-dbgsym_${deb##*/feladat36_}" \
+  "$CI_SCRATCH/dbgsym"
+mapfile -d '' debug < <(find "$CI_SCRATCH/dbgsym" -name '*.debug' -print0)
+cxx11_only "the Debian package's program" "$(producers "${debug[@]}")"
+echo 'int main() {}' >"$CI_SCRATCH/empty.cpp"
+g++ -g -std=c++14 -c "$CI_SCRATCH/empty.cpp" -o "$CI_SCRATCH/cxx14.o"
+must_fail "the dialect's check on a C++14 compile" \
+  "was not compiled as C++11: " \
+  cxx11_only "a C++14 object" "$(producers "$CI_SCRATCH/cxx14.o")"
 
 release_time=$(dpkg-parsechangelog -STimestamp)
 deb_times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar tv --full-time |
