@@ -75,6 +75,23 @@ artifact() {
   esac
 }
 
+# GCC's source, which the Windows build takes GCC's notices from: the
+# package that CONTRIBUTING's Windows line installs, gcc-N-source for the
+# version N of the MinGW-w64 compiler, named by that line's own words.
+# Installed here when it is missing, which, as any install, needs root.
+gcc_source() {
+  local words package
+  words=$(contributing_line '-source"' Windows | grep -o '"gcc-.*-source"') ||
+    fail "CONTRIBUTING.md's Windows line names no gcc-N-source"
+  package=$(bash -c "printf '%s' $words")
+  echo "GCC's source: $package"
+  ! installed "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" ||
+    return 0
+  ((EUID == 0)) || fail "$package is missing, and installing it needs root"
+  apt-get -q -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
+    "$package"
+}
+
 # Fails unless each compile that LINES record, one a line, asked for C++11,
 # the dialect of the program's target: the same whatever else the compiler
 # was told. WHAT names what was built.

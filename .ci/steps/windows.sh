@@ -4,7 +4,7 @@
 # program of the user's that must live through it; the zip's entries and
 # times; and a build folder first configured without MinGW-w64 giving a
 # fresh folder's zip.
-# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils strip-nondeterminism dpkg-dev unzip python3-debian gcc-12-source
+# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils strip-nondeterminism dpkg-dev unzip python3-debian
 # makes: zip
 # limit: 1800
 set -euo pipefail
@@ -12,6 +12,7 @@ set -euo pipefail
 source .ci/lib.sh
 
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+gcc_source
 
 # A Wine program of the user's, in the user's own prefix: a command prompt
 # reading from a pipe that this step holds. Its PID is known, and it shows
