@@ -61,16 +61,47 @@ project_version() {
 
 # The path of the artifact KIND (tarball, deb or zip) in $CI_ARTIFACTS/KIND,
 # where its maker leaves it, or in the folder given: the one place that
-# names the artifacts' files.
+# names the artifacts' files. deb-log is the Debian package's build log,
+# beside it in the artifact deb, named as debuild names it.
 artifact() {
-  local kind=$1 folder=${2:-$CI_ARTIFACTS/$1} version
+  local kind=$1 folder=${2:-$CI_ARTIFACTS/${1%-log}} version
   version=$(project_version)
   case $kind in
   tarball) echo "$folder/feladat36-$version.tar.gz" ;;
   deb) echo "$folder/feladat36_${version}_$(dpkg --print-architecture).deb" ;;
+  deb-log) echo "$folder/feladat36_${version}_$(dpkg --print-architecture).build" ;;
   zip) echo "$folder/feladat36-$version-win32.zip" ;;
   *) fail "no artifact named $kind" ;;
   esac
+}
+
+# GCC's source, which the Windows build takes GCC's notices from: the
+# package that CONTRIBUTING's Windows line installs, gcc-N-source for the
+# version N of the MinGW-w64 compiler, named by that line's own words.
+# Installed here when it is missing, which, as any install, needs root.
+gcc_source() {
+  local words package
+  words=$(contributing_line '-source"' Windows | grep -o '"gcc-.*-source"') ||
+    fail "CONTRIBUTING.md's Windows line names no gcc-N-source"
+  package=$(bash -c "printf '%s' $words")
+  echo "GCC's source: $package"
+  ! installed "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" ||
+    return 0
+  ((EUID == 0)) || fail "$package is missing, and installing it needs root"
+  apt-get -q -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
+    "$package"
+}
+
+# Fails unless each compile that LINES record, one a line, asked for C++11,
+# the dialect of the program's target: the same whatever else the compiler
+# was told. WHAT names what was built.
+cxx11_only() {
+  local what=$1 lines=$2 other
+  [[ -n $lines ]] || fail "$what: no compile of it is on record"
+  if other=$(grep -v -e '-std=c++11\( \|$\)' <<<"$lines"); then
+    fail "$what was not compiled as C++11: $other"
+  fi
+  echo "$what: compiled as C++11"
 }
 
 # Runs the shell script SCRIPT as root in a fresh Debian root of SUITE,

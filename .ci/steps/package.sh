@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The Debian package as the README makes it, its tests included; lintian at
-# every level down to pedantic, shown to fail packages with a tag of each
-# level; the stack protector; every file at the release time; the manual
-# page's version; the hardened build's cost; and the README's clean, after
-# which the tree is as cloned. The build without the tests needs none of
-# their Build-Depends, and the build with them fails where strace is missing.
+# The Debian package as the README makes it, its tests included, and its
+# build log for the blhc step; lintian at every level down to pedantic,
+# shown to fail packages with a tag of each level; the stack protector; the
+# program built as C++11; every file at the release time; the manual page's
+# version, project()'s, also in a copy of the tree with another one; the
+# hardened build's cost; and the README's clean, after which the tree is as
+# cloned. The build without the tests needs none of their Build-Depends,
+# and the build with them fails where strace is missing.
 # packages: build-essential debhelper cmake libgtest-dev libxml2-utils dpkg-dev lintian devscripts valgrind strace git python3-debian
 # makes: deb
 # limit: 1200
@@ -17,7 +19,15 @@ version=$(project_version)
 # dpkg-buildpackage writes beside the tree: a clone of the step's own.
 out=$CI_SCRATCH/deb
 git clone -q . "$out/feladat36"
-(cd "$out/feladat36" && dpkg-buildpackage -us -uc)
+# Its output is the build log that the blhc step reads. The log begins, as
+# a Debian builder's does, with the build's DEB_BUILD_OPTIONS: parallel=,
+# the number of jobs that dpkg-buildpackage takes by default, tells blhc
+# how far apart make may print a compile's two lines.
+options=parallel=$(nproc)
+{
+  echo "DEB_BUILD_OPTIONS=$options"
+  (cd "$out/feladat36" && DEB_BUILD_OPTIONS=$options dpkg-buildpackage -us -uc) 2>&1
+} | tee "$(artifact deb-log "$out")"
 deb=$(artifact deb "$out")
 
 # Every tag lintian knows, down to pedantic, fails the package.
@@ -25,18 +35,23 @@ lint() {
   lintian -I -E --pedantic --fail-on error,warning,info,pedantic "$@"
 }
 lint "${deb%.deb}.changes"
-# Packages it must reject: one with a warning tag (a folder writable by its
-# group), one with only an info tag (no md5sums), and one with only a
-# pedantic tag (a folder named like its parent).
+# Packages it must reject: one with only an error tag (no copyright file),
+# one with a warning tag (a folder writable by its group), one with only an
+# info tag (no md5sums), and one with only a pedantic tag (a folder named
+# like its parent).
 fixture() {
   dpkg-deb -R "$deb" "$CI_SCRATCH/$1"
   (cd "$CI_SCRATCH/$1" && eval "$2")
   dpkg-deb --root-owner-group -b "$CI_SCRATCH/$1" "$CI_SCRATCH/$1.deb" >/dev/null
 }
+fixture lint-error 'copyright=usr/share/doc/feladat36/copyright &&
+  rm "$copyright" && sed -i "\\| $copyright\$|d" DEBIAN/md5sums'
 fixture lint-warning 'chmod 0775 usr/share/doc'
 fixture lint-info 'rm DEBIAN/md5sums'
 fixture lint-pedantic 'notes=usr/share/doc/feladat36/feladat36/notes &&
   mkdir "${notes%/*}" && echo notes >"$notes" && md5sum "$notes" >>DEBIAN/md5sums'
+must_fail "lintian on a package with only an error tag" \
+  "E: feladat36: no-copyright-file" lint "$CI_SCRATCH/lint-error.deb"
 must_fail "lintian on a package with a warning tag" "non-standard-dir-perm" \
   lint "$CI_SCRATCH/lint-warning.deb"
 must_fail "lintian on a package with only an info tag" \
@@ -62,14 +77,52 @@ must_fail "hardening-check on a program without the stack protector" \
   "Stack protected: no" \
   hardening-check "${hardening[@]}" "$CI_SCRATCH/buffer-fno-stack-protector"
 
+# The program is compiled as C++11, its target's dialect, as each compile
+# unit of its debug symbols says in the producer line that GCC records.
+# The same reading of a C++14 compile is shown to fail.
+producers() {
+  objdump --dwarf=info --dwarf-depth=1 "$@" | grep DW_AT_producer
+}
+dpkg-deb -x "${deb%/*}/feladat36-dbgsym_${deb##*/feladat36_}" \
+  "$CI_SCRATCH/dbgsym"
+mapfile -d '' debug < <(find "$CI_SCRATCH/dbgsym" -name '*.debug' -print0)
+cxx11_only "the Debian package's program" "$(producers "${debug[@]}")"
+echo 'int main() {}' >"$CI_SCRATCH/empty.cpp"
+g++ -g -std=c++14 -c "$CI_SCRATCH/empty.cpp" -o "$CI_SCRATCH/cxx14.o"
+must_fail "the dialect's check on a C++14 compile" \
+  "was not compiled as C++11: " \
+  cxx11_only "a C++14 object" "$(producers "$CI_SCRATCH/cxx14.o")"
+
 release_time=$(dpkg-parsechangelog -STimestamp)
 deb_times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar tv --full-time |
   awk '{ print $4 " " $5 }' | sort -u)
 [[ $deb_times == "$(date -u -d "@$release_time" '+%Y-%m-%d %H:%M:%S')" ]] ||
   fail "the Debian package's times are $deb_times, not the release time"
-zgrep -q "^\.TH .*\"feladat36 $version\"" \
-  "$CI_SCRATCH/root/usr/share/man/man1/feladat36.1.gz" ||
-  fail "the man page does not carry version $version"
+
+# The manual page's version, in its .TH line, is project()'s: in the
+# package's page, and in the page that a copy of the tree configures after
+# project() and the changelog are given another version, so that a page
+# written with the version of today fails.
+page_version() {
+  zcat -f "$1" | sed -n 's/^\.TH FELADAT36 1 [^ ]* "feladat36 \([^"]*\)".*/\1/p'
+}
+expect_page_version() {
+  local page=$1 expected=$2 got
+  got=$(page_version "$page")
+  [[ $got == "$expected" ]] ||
+    fail "the manual page $page carries version ${got:-none}, not $expected"
+  echo "$page: version $got"
+}
+expect_page_version "$CI_SCRATCH/root/usr/share/man/man1/feladat36.1.gz" "$version"
+bumped=$CI_SCRATCH/bumped
+other=$version.1
+mkdir "$bumped"
+git ls-files -z | xargs -0 cp --parents -t "$bumped"
+sed -i "s/^project(feladat36 VERSION $version /project(feladat36 VERSION $other /" \
+  "$bumped/CMakeLists.txt"
+sed -i "1s/^feladat36 ($version)/feladat36 ($other)/" "$bumped/debian/changelog"
+cmake -S "$bumped" -B "$bumped/build" -DBUILD_TESTING=OFF >/dev/null
+expect_page_version "$bumped/build/feladat36.1" "$other"
 
 # The hardened build stays within the cost bound.
 bench/measure.sh "$out/feladat36/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)"

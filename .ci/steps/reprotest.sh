@@ -5,7 +5,7 @@
 # .exe and zip from the unpacked tarball, which must give the very bytes
 # that the other steps made. It is shown to fail a build whose output
 # depends on a variation, the umask.
-# packages: reprotest diffoscope-minimal disorderfs faketime locales-all git build-essential cmake debhelper dpkg-dev g++-mingw-w64-i686-posix strip-nondeterminism python3-debian gcc-12-source
+# packages: reprotest diffoscope-minimal disorderfs faketime locales-all git build-essential cmake debhelper dpkg-dev g++-mingw-w64-i686-posix strip-nondeterminism python3-debian
 # needs: tarball deb zip
 # limit: 3000
 # unshare: the build's own host and domain names, in a UTS namespace
@@ -40,6 +40,7 @@ DEB_BUILD_OPTIONS=nocheck build_twice "$CI_SCRATCH/rt-deb" "$unpacked"
 cmp "$(artifact deb "$CI_SCRATCH/rt-deb/control")" "$(artifact deb)" ||
   fail "the Debian package from the unpacked tarball is not the clone's"
 
+gcc_source
 build_twice "$CI_SCRATCH/rt-windows" -s "$unpacked" \
   "cmake --preset windows-i686 -DBUILD_TESTING=OFF && cmake --build --preset windows-i686 && cpack --preset windows-i686" \
   "build/windows-i686/feladat36.exe $(artifact zip build/windows-i686)"

@@ -2,12 +2,14 @@
 # What ships is what was tested: the whole-program tests, under Wine, on the
 # .exe taken out of the zip, as the autopkgtest runs them on the installed
 # program. Wine's prefix and home stay inside the step's scratch folder.
-# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils unzip python3-debian gcc-12-source
+# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils unzip python3-debian
 # needs: zip
 # limit: 900
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
+
+gcc_source
 
 zip=$(artifact zip)
 [[ -f $zip ]] || fail "no zip at $zip"

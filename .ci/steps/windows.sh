@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The Windows workflow: the .exe cross-built, its tests under Wine and the
-# zip, in an empty home folder that must stay empty and beside a Wine
+# The Windows workflow: the .exe cross-built, as C++11, its tests under Wine
+# and the zip, in an empty home folder that must stay empty and beside a Wine
 # program of the user's that must live through it; the zip's entries and
 # times; and a build folder first configured without MinGW-w64 giving a
 # fresh folder's zip.
-# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils strip-nondeterminism dpkg-dev unzip python3-debian gcc-12-source
+# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils strip-nondeterminism dpkg-dev unzip python3-debian
 # makes: zip
 # limit: 1800
 set -euo pipefail
@@ -12,6 +12,7 @@ set -euo pipefail
 source .ci/lib.sh
 
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+gcc_source
 
 # A Wine program of the user's, in the user's own prefix: a command prompt
 # reading from a pipe that this step holds. Its PID is known, and it shows
@@ -55,7 +56,9 @@ home_left_empty() {
 with_home "$home" sh -c 'echo canary >"$HOME/canary"'
 must_fail "the home folder's check on a canary" "./canary" home_left_empty
 rm "$home/canary"
-with_home "$home" cmake --workflow --preset windows-i686
+# With the compile commands that CMake writes, for the .exe's dialect below.
+CMAKE_EXPORT_COMPILE_COMMANDS=ON with_home "$home" \
+  cmake --workflow --preset windows-i686
 home_left_empty
 if ! kill -0 "$user_program" 2>/dev/null || ! user_answers alive; then
   fail "the Windows tests ended a Wine program of the user's"
@@ -69,6 +72,24 @@ done
 # A build folder first configured while MinGW-w64 was missing gives, once
 # it is there, the zip of a fresh folder.
 cmake -DSCRATCH="$CI_SCRATCH/stale-folder" -P tests/check_stale_folder.cmake
+
+# The .exe was compiled as C++11, its target's dialect: the compile of
+# main.cpp in the build folder's top, where the program is built (the
+# tests, below it, compile it too, as C++17).
+exe_compile=$(/usr/bin/python3 - build/windows-i686 <<'EOF'
+import json
+import os
+import sys
+
+build = os.path.realpath(sys.argv[1])
+with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as file:
+    for entry in json.load(file):
+        if (os.path.realpath(entry["directory"]) == build
+                and os.path.basename(entry["file"]) == "main.cpp"):
+            print(entry["command"])
+EOF
+)
+cxx11_only "the Windows .exe" "$exe_compile"
 
 zip=$(artifact zip build/windows-i686)
 # Every entry carries the release time.
