@@ -3,8 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # notices NOTICES, link map MAP and the kept notices of NOTICES_DIR, changed
 # as the case says and written to SCRATCH. Fails unless the check passes or
 # fails as the case expects. CHECK, PYTHON, HEADERS, SOURCE_DIR, BUILD_DIR,
-# OBJDUMP, GCC_SOURCE and PREFACE are passed on to the check as the build
-# passes them.
+# OBJDUMP, GCC_SOURCE, GCC_EXTRACTS and PREFACE are passed on to the check
+# as the build passes them.
 include(${CMAKE_CURRENT_LIST_DIR}/notices_cases.cmake)
 set(fields "")
 foreach(entry IN LISTS notices_cases)
@@ -108,7 +108,7 @@ endfunction()
 set(check ${PYTHON} ${CHECK} --map ${SCRATCH}/feladat36.map
   --build-dir ${BUILD_DIR} --headers ${HEADERS} --source-dir ${SOURCE_DIR}
   --notices-dir ${SCRATCH}/notices --objdump ${OBJDUMP}
-  --gcc-source ${GCC_SOURCE})
+  --gcc-source ${GCC_SOURCE} --gcc-extracts ${GCC_EXTRACTS})
 
 # The notices as the build writes them for the map changed so far, so that
 # what a linked member brings in is there before a change takes it away.

@@ -78,6 +78,7 @@ foreach(case IN LISTS notices_cases)
          -DHEADERS=${PROJECT_BINARY_DIR}/feladat36.headers
          -DOBJDUMP=${CMAKE_OBJDUMP} -DMAP=${PROJECT_BINARY_DIR}/feladat36.map
          -DGCC_SOURCE=${FELADAT36_GCC_SOURCE}
+         -DGCC_EXTRACTS=${FELADAT36_GCC_EXTRACTS}
          -DPREFACE=${PROJECT_BINARY_DIR}/notices-preface.txt
          -DNOTICES=${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
          -DNOTICES_DIR=${PROJECT_SOURCE_DIR}/packaging/windows/notices
