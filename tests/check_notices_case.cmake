@@ -4,7 +4,9 @@ cmake_minimum_required(VERSION 3.25)
 # as the case says and written to SCRATCH. Fails unless the check passes or
 # fails as the case expects. CHECK, PYTHON, HEADERS, SOURCE_DIR, BUILD_DIR,
 # OBJDUMP, GCC_SOURCE, GCC_EXTRACTS and PREFACE are passed on to the check
-# as the build passes them.
+# as the build passes them. EXPECTED, where given, stands for the case's
+# own expectation: so the runner's own cases show that it fails a case
+# whose check ends otherwise.
 include(${CMAKE_CURRENT_LIST_DIR}/notices_cases.cmake)
 set(fields "")
 foreach(entry IN LISTS notices_cases)
@@ -18,6 +20,9 @@ if(NOT fields)
   message(FATAL_ERROR "no case ${CASE} in notices_cases.cmake")
 endif()
 list(POP_FRONT fields name expected change)
+if(DEFINED EXPECTED)
+  set(expected "${EXPECTED}")
+endif()
 
 file(REMOVE_RECURSE ${SCRATCH})
 file(COPY ${NOTICES_DIR}/ DESTINATION ${SCRATCH}/notices)

@@ -70,19 +70,36 @@ feladat36_script_test(WindowsTextsReadInNotepad check_windows_texts
 # it must pass, from the table in notices_cases.cmake.
 include(${CMAKE_CURRENT_SOURCE_DIR}/notices_cases.cmake)
 list(POP_FRONT FELADAT36_NOTICES_CHECK python check)
+set(notices_case_args -DPYTHON=${python} -DCHECK=${check}
+  -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+  -DHEADERS=${PROJECT_BINARY_DIR}/feladat36.headers
+  -DOBJDUMP=${CMAKE_OBJDUMP} -DMAP=${PROJECT_BINARY_DIR}/feladat36.map
+  -DGCC_SOURCE=${FELADAT36_GCC_SOURCE}
+  -DGCC_EXTRACTS=${FELADAT36_GCC_EXTRACTS}
+  -DPREFACE=${PROJECT_BINARY_DIR}/notices-preface.txt
+  -DNOTICES=${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
+  -DNOTICES_DIR=${PROJECT_SOURCE_DIR}/packaging/windows/notices)
 foreach(case IN LISTS notices_cases)
   string(REGEX MATCH "^[^|]+" name "${case}")
   feladat36_script_test(NoticesCheckCase.${name} check_notices_case
-    ARGS -DCASE=${name} -DPYTHON=${python} -DCHECK=${check}
-         -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-         -DHEADERS=${PROJECT_BINARY_DIR}/feladat36.headers
-         -DOBJDUMP=${CMAKE_OBJDUMP} -DMAP=${PROJECT_BINARY_DIR}/feladat36.map
-         -DGCC_SOURCE=${FELADAT36_GCC_SOURCE}
-         -DGCC_EXTRACTS=${FELADAT36_GCC_EXTRACTS}
-         -DPREFACE=${PROJECT_BINARY_DIR}/notices-preface.txt
-         -DNOTICES=${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
-         -DNOTICES_DIR=${PROJECT_SOURCE_DIR}/packaging/windows/notices
+    ARGS -DCASE=${name} ${notices_case_args}
          -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-cases/${name})
+endforeach()
+# The runner fails a case whose check ends otherwise than the case
+# expects: "name|case|expectation given instead|the runner's message".
+foreach(runner_case IN ITEMS
+    "AnotherMessage|IntelLineDeleted|does not name|the check failed, but not with \"does not name\""
+    "PassInsteadOfFailure|AsShipped|lacks|the check passed, but should fail"
+    "FailureInsteadOfPass|IntelLineDeleted|passes|the check failed, but should pass")
+  string(REPLACE "|" ";" fields "${runner_case}")
+  list(GET fields 0 name)
+  list(GET fields 1 case)
+  list(GET fields 2 expected)
+  list(GET fields 3 message)
+  feladat36_script_test(NoticesCaseRunnerFails.${name} check_notices_case
+    ARGS -DCASE=${case} -DEXPECTED=${expected} ${notices_case_args}
+         -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-runner-cases/${name}
+    FAILS_WITH "case ${case}: ${message}")
 endforeach()
 
 # ---- Under Wine ----------------------------------------------------------
