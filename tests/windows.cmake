@@ -85,6 +85,16 @@ foreach(case IN LISTS notices_cases)
     ARGS -DCASE=${name} ${notices_case_args}
          -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-cases/${name})
 endforeach()
+# The notices that a build without tests writes, in a copy of this tree:
+# they follow an edited kept notice, and a fault of the writer stops it.
+foreach(case IN ITEMS KeptNoticeEdited WriterFault)
+  feladat36_script_test(NoticesBuild.${case} check_notices_build
+    ARGS -DCASE=${case} -DSOURCE=${PROJECT_SOURCE_DIR}
+         -DBUILD=${PROJECT_BINARY_DIR} -DGENERATOR=${CMAKE_GENERATOR}
+         -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
+         -DGCC_EXTRACTS=${FELADAT36_GCC_EXTRACTS}
+         -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-build/${case})
+endforeach()
 # The runner fails a case whose check ends otherwise than the case
 # expects: "name|case|expectation given instead|the runner's message".
 foreach(runner_case IN ITEMS
