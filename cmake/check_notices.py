@@ -421,7 +421,8 @@ def derive(args):
             for f in sorted(os.listdir(args.notices_dir))]
     needs = Needs()
     copyrights = {}
-    find_owners(linked)
+    # One look-up of dpkg's database for what is linked and GCC's source.
+    find_owners([*linked, args.gcc_source])
 
     def copyright_of(path):
         package = owner(path)
