@@ -85,6 +85,19 @@ foreach(case IN LISTS notices_cases)
     ARGS -DCASE=${name} ${notices_case_args}
          -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-cases/${name})
 endforeach()
+# The runner fails a case whose check ends otherwise than the case
+# expects: "name|case|expectation given instead|the runner's message".
+foreach(runner_case IN ITEMS
+    "AnotherMessage|IntelLineDeleted|does not name|the check failed, but not with \"does not name\""
+    "PassInsteadOfFailure|AsShipped|lacks|the check passed, but should fail"
+    "FailureInsteadOfPass|IntelLineDeleted|passes|the check failed, but should pass")
+  string(REPLACE "|" ";" fields "${runner_case}")
+  list(POP_FRONT fields name case expected message)
+  feladat36_script_test(NoticesCaseRunnerFails.${name} check_notices_case
+    ARGS -DCASE=${case} -DEXPECTED=${expected} ${notices_case_args}
+         -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-runner-cases/${name}
+    FAILS_WITH "case ${case}: ${message}")
+endforeach()
 # The notices that a build without tests writes, in a copy of this tree:
 # they follow an edited kept notice, and a fault of the writer stops it.
 foreach(case IN ITEMS KeptNoticeEdited WriterFault)
@@ -94,22 +107,6 @@ foreach(case IN ITEMS KeptNoticeEdited WriterFault)
          -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
          -DGCC_EXTRACTS=${FELADAT36_GCC_EXTRACTS}
          -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-build/${case})
-endforeach()
-# The runner fails a case whose check ends otherwise than the case
-# expects: "name|case|expectation given instead|the runner's message".
-foreach(runner_case IN ITEMS
-    "AnotherMessage|IntelLineDeleted|does not name|the check failed, but not with \"does not name\""
-    "PassInsteadOfFailure|AsShipped|lacks|the check passed, but should fail"
-    "FailureInsteadOfPass|IntelLineDeleted|passes|the check failed, but should pass")
-  string(REPLACE "|" ";" fields "${runner_case}")
-  list(GET fields 0 name)
-  list(GET fields 1 case)
-  list(GET fields 2 expected)
-  list(GET fields 3 message)
-  feladat36_script_test(NoticesCaseRunnerFails.${name} check_notices_case
-    ARGS -DCASE=${case} -DEXPECTED=${expected} ${notices_case_args}
-         -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-runner-cases/${name}
-    FAILS_WITH "case ${case}: ${message}")
 endforeach()
 
 # ---- Under Wine ----------------------------------------------------------
