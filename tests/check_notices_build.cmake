@@ -44,8 +44,9 @@ endfunction()
 
 set(notices ${build}/THIRD-PARTY-NOTICES.txt)
 set(rebuild ${CMAKE_COMMAND} --build ${build} --config Release)
-run("configuring the copy" ${CMAKE_COMMAND} -S ${copy} -B ${build}
-  -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}
+# The toolchain names the compiler: a CXX of the caller's is not asked for.
+run("configuring the copy" ${CMAKE_COMMAND} -E env --unset=CXX
+  ${CMAKE_COMMAND} -S ${copy} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}
   -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
   -DFELADAT36_GCC_EXTRACTS=${SCRATCH}/gcc-source)
 run("the first build" ${rebuild})
