@@ -30,8 +30,11 @@ not given is not.
 """
 
 import argparse
+import functools
+import hashlib
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -69,8 +72,13 @@ def text_lines(text):
             line = ""
         if not line and not (lines and lines[-1]):
             continue
+        # What textwrap would leave as it is: the line with tabs expanded.
+        line = line.expandtabs()
+        if len(line) <= 76:
+            lines.append(line)
+            continue
         indent = line[:len(line) - len(line.lstrip())]
-        lines += textwrap.wrap(line, 76, subsequent_indent=indent) or [""]
+        lines += textwrap.wrap(line, 76, subsequent_indent=indent)
     while lines and not lines[-1]:
         lines.pop()
     return lines
@@ -160,9 +168,12 @@ def debug_sources(objdump, path, members):
     dirs = {}
     table = None
     for line in output.splitlines():
-        match = re.match(r"^(\S.*):\s+file format ", line)
+        match = "file format " in line and re.match(r"^(\S.*):\s+file format ", line)
         if match:
             member = os.path.basename(match[1])
+            continue
+        # An archive's other members are passed over.
+        if member not in members:
             continue
         if line.startswith(" The Directory Table"):
             table, dirs = "dirs", {}
@@ -184,7 +195,7 @@ def debug_sources(objdump, path, members):
         fields = line.split()
         if table == "dirs":
             dirs[fields[0]] = name
-        elif table == "files" and member in members:
+        elif table == "files":
             directory = dirs.get(fields[1], "")
             if name.startswith("<"):
                 continue
@@ -201,6 +212,26 @@ def debug_sources(objdump, path, members):
 # Debian's copyright files --------------------------------------------------
 
 
+class Stanza:
+    """A Files stanza of a machine-readable copyright file, its fields read
+    once: python-debian parses a field anew each time it is asked for."""
+
+    def __init__(self, paragraph):
+        self.files = list(paragraph.files)
+        self.pattern = dep5.globs_to_re(self.files)
+        self.license = paragraph.license.synopsis if paragraph.license else ""
+        self.license_text = paragraph.license.text if paragraph.license else ""
+        self.copyright = paragraph.copyright or ""
+
+    def globs_matching(self, source):
+        return [glob for glob in self.files if glob_pattern(glob).match(source)]
+
+
+@functools.cache
+def glob_pattern(glob):
+    return dep5.globs_to_re([glob])
+
+
 class CopyrightFile:
     def __init__(self, package):
         path = os.path.realpath(os.path.join("/usr/share/doc", package, "copyright"))
@@ -212,26 +243,27 @@ class CopyrightFile:
             self.dep5 = dep5.Copyright(raw.splitlines(True), strict=False)
         except dep5.NotMachineReadableError:
             self.dep5 = None
+            return
+        self.stanzas = [Stanza(p) for p in self.dep5.all_files_paragraphs()]
+        # A licence's text: the first Files stanza that gives it, or else
+        # the first License stanza of its name.
+        self.texts = {}
+        for stanza in self.stanzas:
+            if stanza.license and stanza.license_text:
+                self.texts.setdefault(stanza.license, stanza.license_text)
+        for paragraph in self.dep5.all_license_paragraphs():
+            self.texts.setdefault(paragraph.license.synopsis, paragraph.license.text)
 
     def paragraphs(self, source):
         """The stanzas that SOURCE is under: the last that matches it, and
         any before it that names it without a wildcard."""
-        last = self.dep5.find_files_paragraph(source)
-        found = [last] if last else []
-        for paragraph in self.dep5.all_files_paragraphs():
-            if paragraph is not last and source in paragraph.files:
-                found.append(paragraph)
+        matching = [s for s in self.stanzas if s.pattern.match(source)]
+        found = matching[-1:]
+        found += [s for s in self.stanzas if s not in found and source in s.files]
         return found
 
     def license_text(self, name):
-        for paragraph in self.dep5.all_files_paragraphs():
-            if paragraph.license and paragraph.license.synopsis == name \
-                    and paragraph.license.text:
-                return paragraph.license.text
-        for paragraph in self.dep5.all_license_paragraphs():
-            if paragraph.license.synopsis == name:
-                return paragraph.license.text
-        return None
+        return self.texts.get(name)
 
 
 # Notices in a file's own header --------------------------------------------
@@ -389,7 +421,8 @@ def derive(args):
             for f in sorted(os.listdir(args.notices_dir))]
     needs = Needs()
     copyrights = {}
-    find_owners(linked)
+    # One look-up of dpkg's database for what is linked and GCC's source.
+    find_owners([*linked, args.gcc_source])
 
     def copyright_of(path):
         package = owner(path)
@@ -434,15 +467,14 @@ def derive(args):
                     if notice.covers(source):
                         kept_needed.setdefault(notice.path, (notice, file, set()))[2].add(source)
                 for paragraph in file.paragraphs(source):
-                    matched = [p for p in paragraph.files
-                               if dep5.globs_to_re([p]).match(source)]
-                    for name in re.split(r" and | or ", paragraph.license.synopsis):
+                    matched = paragraph.globs_matching(source)
+                    for name in re.split(r" and | or ", paragraph.license):
                         text = file.license_text(name)
                         if text is None:
                             error(f"{file.path} gives no text of the {name} licence")
                             continue
                         needs.add("License", name, origin, text,
-                                  (paragraph.copyright or "").splitlines(), matched)
+                                  paragraph.copyright.splitlines(), matched)
 
     if gcc_members:
         derive_gcc(args, gcc_members, needs)
@@ -499,23 +531,49 @@ def derive_gcc(args, members, needs):
                   f"at hand is {source_package} {source_version}")
     upstream = source_version.split("-")[0]
     origin = f"the source of GCC {upstream}"
-    wanted = ["COPYING.RUNTIME"] + sorted(p for p in members if "/" in p)
-    with tempfile.TemporaryDirectory() as scratch:
+    top = gcc_extract(args.gcc_extracts, tarball, f"{source_package} {source_version}")
+    with open(os.path.join(top, "COPYING.RUNTIME"), encoding="utf-8") as f:
+        runtime = f.read()
+    needs.add("License", "GCC-exception-3.1", origin, runtime, [],
+              sorted({m.split("(")[0] for p in members if "/" not in p
+                      for m in members[p]}))
+    for source in sorted(p for p in members if "/" in p):
+        for statement, text in header_notices(os.path.join(top, source)):
+            needs.add("Notice", "the sources named", origin, text,
+                      [statement], [source])
+
+
+def gcc_extract(folder, tarball, version):
+    """The folder in FOLDER that holds what is read of GCC's source TARBALL
+    of package version VERSION, as it lies in GCC's tree: COPYING.RUNTIME
+    and the sources of GCC_SOURCES. The tarball is read whole to find them,
+    so they are extracted once for each tarball, version and list, into a
+    folder named by those, and read from there after, by any build or test
+    given FOLDER or a copy of it. Where two extract at once, the first to
+    finish moves its folder in place and the other drops its own."""
+    wanted = ["COPYING.RUNTIME", *sorted(GCC_SOURCES.values())]
+    key = "\n".join([tarball, version, *wanted]) + "\n"
+    extract = os.path.join(folder, hashlib.sha256(key.encode()).hexdigest()[:16])
+    if os.path.isdir(extract):
+        return extract
+    os.makedirs(folder, exist_ok=True)
+    scratch = tempfile.mkdtemp(dir=folder, prefix="extracting-")
+    try:
         # Owned by whoever builds: root in a user namespace, as reprotest's
         # domain_host variation runs the build, cannot take the tarball's.
         subprocess.run(["tar", "-xf", tarball, "-C", scratch, "--no-same-owner",
-                        "--wildcards",
+                        "--strip-components=1", "--wildcards",
                         *[f"*/{w}" for w in wanted]], check=True, env=c_locale)
-        top = os.path.join(scratch, os.listdir(scratch)[0])
-        with open(os.path.join(top, "COPYING.RUNTIME"), encoding="utf-8") as f:
-            runtime = f.read()
-        needs.add("License", "GCC-exception-3.1", origin, runtime, [],
-                  sorted({m.split("(")[0] for p in members if "/" not in p
-                          for m in members[p]}))
-        for source in wanted[1:]:
-            for statement, text in header_notices(os.path.join(top, source)):
-                needs.add("Notice", "the sources named", origin, text,
-                          [statement], [source])
+        with open(os.path.join(scratch, "EXTRACTED-FROM"), "w", encoding="utf-8") as f:
+            f.write(key)
+        try:
+            os.rename(scratch, extract)
+        except OSError:
+            if not os.path.isdir(extract):
+                raise
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    return extract
 
 
 def check_kept(notice, file, sources):
@@ -526,7 +584,7 @@ def check_kept(notice, file, sources):
     for source in sorted(sources):
         texts = {words(file.license_text(n) or "").replace(" .", "")
                  for p in file.paragraphs(source)
-                 for n in re.split(r" and | or ", p.license.synopsis)}
+                 for n in re.split(r" and | or ", p.license)}
         for statement, text in notice.notices:
             if words("\n".join(text)) not in texts:
                 error(f"{notice.path} is not the licence that {file.path} "
@@ -636,6 +694,9 @@ def main():
     parser.add_argument("--objdump", required=True)
     parser.add_argument("--gcc-source", required=True,
                         help="the tarball of GCC's source that gcc-N-source ships")
+    parser.add_argument("--gcc-extracts", required=True, metavar="FOLDER",
+                        help="where what is read of GCC's source is kept, "
+                        "extracted once for each version of it")
     what = parser.add_mutually_exclusive_group(required=True)
     what.add_argument("--write", metavar="NOTICES")
     what.add_argument("--check", metavar="NOTICES")

@@ -23,6 +23,9 @@ if(NOT FELADAT36_GCC_SOURCE)
   message(FATAL_ERROR "the Windows build takes GCC's notices from its "
     "source: apt-get install -y gcc-${gcc_major}-source")
 endif()
+# What the check reads of it is extracted once (see check_notices.py).
+set(FELADAT36_GCC_EXTRACTS ${PROJECT_BINARY_DIR}/gcc-source CACHE PATH
+  "Where the notices' check keeps what it reads of GCC's source")
 # The headers that main.cpp includes, whose own notices count as well.
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/feladat36.headers
   COMMAND ${CMAKE_CXX_COMPILER} ${CMAKE_CXX11_STANDARD_COMPILE_OPTION}
@@ -35,7 +38,8 @@ set(FELADAT36_NOTICES_CHECK ${FELADAT36_DEBIAN_PYTHON}
   ${PROJECT_SOURCE_DIR}/cmake/check_notices.py
   --build-dir ${PROJECT_BINARY_DIR} --source-dir ${PROJECT_SOURCE_DIR}
   --headers ${PROJECT_BINARY_DIR}/feladat36.headers
-  --objdump ${CMAKE_OBJDUMP} --gcc-source ${FELADAT36_GCC_SOURCE})
+  --objdump ${CMAKE_OBJDUMP} --gcc-source ${FELADAT36_GCC_SOURCE}
+  --gcc-extracts ${FELADAT36_GCC_EXTRACTS})
 # Written to a folder of its own first: the file reaches the zip only
 # once the check of what was written passed.
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt

@@ -3,8 +3,10 @@ cmake_minimum_required(VERSION 3.25)
 # notices NOTICES, link map MAP and the kept notices of NOTICES_DIR, changed
 # as the case says and written to SCRATCH. Fails unless the check passes or
 # fails as the case expects. CHECK, PYTHON, HEADERS, SOURCE_DIR, BUILD_DIR,
-# OBJDUMP, GCC_SOURCE and PREFACE are passed on to the check as the build
-# passes them.
+# OBJDUMP, GCC_SOURCE, GCC_EXTRACTS and PREFACE are passed on to the check
+# as the build passes them. EXPECTED, where given, stands for the case's
+# own expectation: so the runner's own cases show that it fails a case
+# whose check ends otherwise.
 include(${CMAKE_CURRENT_LIST_DIR}/notices_cases.cmake)
 set(fields "")
 foreach(entry IN LISTS notices_cases)
@@ -18,6 +20,9 @@ if(NOT fields)
   message(FATAL_ERROR "no case ${CASE} in notices_cases.cmake")
 endif()
 list(POP_FRONT fields name expected change)
+if(DEFINED EXPECTED)
+  set(expected "${EXPECTED}")
+endif()
 
 file(REMOVE_RECURSE ${SCRATCH})
 file(COPY ${NOTICES_DIR}/ DESTINATION ${SCRATCH}/notices)
@@ -108,7 +113,7 @@ endfunction()
 set(check ${PYTHON} ${CHECK} --map ${SCRATCH}/feladat36.map
   --build-dir ${BUILD_DIR} --headers ${HEADERS} --source-dir ${SOURCE_DIR}
   --notices-dir ${SCRATCH}/notices --objdump ${OBJDUMP}
-  --gcc-source ${GCC_SOURCE})
+  --gcc-source ${GCC_SOURCE} --gcc-extracts ${GCC_EXTRACTS})
 
 # The notices as the build writes them for the map changed so far, so that
 # what a linked member brings in is there before a change takes it away.

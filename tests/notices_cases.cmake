@@ -35,6 +35,8 @@ set(notices_cases
   "LucentLineDeleted|the license \"Lucent\" from [^\"]* in the notices lacks the copyright line \"1997-2001 Lucent Technologies\"|replace|Copyright: 1997-2001 Lucent Technologies\n|"
   "DavidGayFirstLineDeleted|the license \"David-Gay\" from [^\"]* in the notices lacks the copyright line \"1998, 2000 Lucent Technologies\"|replace|Copyright: 1998, 2000 Lucent Technologies\n           |Copyright: "
   "DavidGayLastLineDeleted|the license \"David-Gay\" from [^\"]* in the notices lacks the copyright line \"2004, 2005 David M\\. Gay\"|replace|           2004, 2005 David M. Gay\n|"
+  # Every file a licence covers is named beside it.
+  "DavidGayFilesDeleted|the license \"David-Gay\" from [^\"]* in the notices does not name mingw-w64-crt/gdtoa/strtodnrp\\.c|replace|Files: mingw-w64-crt/gdtoa/strtodnrp.c\n|"
   # GCC's runtime exception, from the GCC source that built the runtime.
   "GccExceptionChanged|lack the license \"GCC-exception-3\\.1\" from the source of GCC [0-9.]+ as it reads there|replace|No Weakening of GCC Copyleft|No Weakening of the Copyleft"
   "GccExceptionCut|lack the license \"GCC-exception-3\\.1\" from the source of GCC [0-9.]+ as it reads there|cut-entry|License: GCC-exception-3.1\n|    0. Definitions."

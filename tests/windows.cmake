@@ -70,18 +70,43 @@ feladat36_script_test(WindowsTextsReadInNotepad check_windows_texts
 # it must pass, from the table in notices_cases.cmake.
 include(${CMAKE_CURRENT_SOURCE_DIR}/notices_cases.cmake)
 list(POP_FRONT FELADAT36_NOTICES_CHECK python check)
+set(notices_case_args -DPYTHON=${python} -DCHECK=${check}
+  -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+  -DHEADERS=${PROJECT_BINARY_DIR}/feladat36.headers
+  -DOBJDUMP=${CMAKE_OBJDUMP} -DMAP=${PROJECT_BINARY_DIR}/feladat36.map
+  -DGCC_SOURCE=${FELADAT36_GCC_SOURCE}
+  -DGCC_EXTRACTS=${FELADAT36_GCC_EXTRACTS}
+  -DPREFACE=${PROJECT_BINARY_DIR}/notices-preface.txt
+  -DNOTICES=${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
+  -DNOTICES_DIR=${PROJECT_SOURCE_DIR}/packaging/windows/notices)
 foreach(case IN LISTS notices_cases)
   string(REGEX MATCH "^[^|]+" name "${case}")
   feladat36_script_test(NoticesCheckCase.${name} check_notices_case
-    ARGS -DCASE=${name} -DPYTHON=${python} -DCHECK=${check}
-         -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-         -DHEADERS=${PROJECT_BINARY_DIR}/feladat36.headers
-         -DOBJDUMP=${CMAKE_OBJDUMP} -DMAP=${PROJECT_BINARY_DIR}/feladat36.map
-         -DGCC_SOURCE=${FELADAT36_GCC_SOURCE}
-         -DPREFACE=${PROJECT_BINARY_DIR}/notices-preface.txt
-         -DNOTICES=${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
-         -DNOTICES_DIR=${PROJECT_SOURCE_DIR}/packaging/windows/notices
+    ARGS -DCASE=${name} ${notices_case_args}
          -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-cases/${name})
+endforeach()
+# The runner fails a case whose check ends otherwise than the case
+# expects: "name|case|expectation given instead|the runner's message".
+foreach(runner_case IN ITEMS
+    "AnotherMessage|IntelLineDeleted|does not name|the check failed, but not with \"does not name\""
+    "PassInsteadOfFailure|AsShipped|lacks|the check passed, but should fail"
+    "FailureInsteadOfPass|IntelLineDeleted|passes|the check failed, but should pass")
+  string(REPLACE "|" ";" fields "${runner_case}")
+  list(POP_FRONT fields name case expected message)
+  feladat36_script_test(NoticesCaseRunnerFails.${name} check_notices_case
+    ARGS -DCASE=${case} -DEXPECTED=${expected} ${notices_case_args}
+         -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-runner-cases/${name}
+    FAILS_WITH "case ${case}: ${message}")
+endforeach()
+# The notices that a build without tests writes, in a copy of this tree:
+# they follow an edited kept notice, and a fault of the writer stops it.
+foreach(case IN ITEMS KeptNoticeEdited WriterFault)
+  feladat36_script_test(NoticesBuild.${case} check_notices_build
+    ARGS -DCASE=${case} -DSOURCE=${PROJECT_SOURCE_DIR}
+         -DBUILD=${PROJECT_BINARY_DIR} -DGENERATOR=${CMAKE_GENERATOR}
+         -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
+         -DGCC_EXTRACTS=${FELADAT36_GCC_EXTRACTS}
+         -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-build/${case})
 endforeach()
 
 # ---- Under Wine ----------------------------------------------------------
