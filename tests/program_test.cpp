@@ -64,7 +64,7 @@ void ExpectWriteError(const std::string &err, int reason) {
 struct WriteErrorCase {
   const char *name;
   Stdout out;
-  int reason; // 0: whichever reason the C runtime gives
+  int reason; // 0: whichever reason the C runtime gives; kNoReason: none
   bool sigpipeIgnored = false;
   // Faults that strace injects into the run, each the rule of an
   // -e inject= option; none: the program runs untraced.
@@ -120,10 +120,10 @@ const WriteErrorCase kWriteErrors[] = {
     {"ReaderGoneSigpipeIgnored", Stdout::ReaderGone, EPIPE, true},
 #endif
 #ifdef FELADAT36_STRACE
-    // glibc sets errno on every write that fails but one: a write that
-    // claims more bytes than it was given, which no kernel does, so strace
-    // makes the first one claim that. No reason then, neither "Success" nor
-    // one left from before.
+    // glibc sets errno for every failed write but one, which no kernel
+    // makes: a write call that claims more bytes than it was given. strace
+    // makes the first one claim that, and the program must then give no
+    // reason: neither "Success" nor one that an earlier call left.
     {"ErrnoUntouched",
      Stdout::Captured,
      kNoReason,
