@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process instruction counts of the program and of an empty program
-# with <iostream>, and the program's write calls to standard output. Fails
-# when the program costs more than 1.05 times the empty one or writes other
-# than once per line, 8 times. These are counts, not times, so they hold on
-# a busy machine.
-# Needs valgrind and strace; takes a build folder, the default preset's by
+# with <iostream>. Fails when the program costs more than 1.05 times the
+# empty one. These are counts, not times, so they hold on a busy machine.
+# Its write calls, one per line, are counted by the tests.
+# Needs valgrind; takes a build folder, the default preset's by
 # default, and the program to measure, that folder's feladat36 by default.
 # The programs it compares with it builds in that folder.
 # Sanitizer builds cannot be counted: valgrind does not run them.
@@ -19,9 +18,7 @@ fail() {
   exit 1
 }
 
-for tool in valgrind strace; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+command -v valgrind >/dev/null || fail "valgrind is not installed"
 # The empty program, and the costly one that shows the gate closing, are
 # built here, in the program's own build folder and so with its settings.
 cmake --build "$build" --target empty_iostream costly >&2 ||
@@ -49,11 +46,5 @@ echo "empty_iostream: $empty instructions"
 awk -v p="$program" -v e="$empty" \
   'BEGIN { printf "difference:     %+.2f%%\n", (p - e) * 100 / e }'
 
-strace -f -e trace=write -o "$scratch/trace" "$measured" >/dev/null ||
-  fail "strace $measured failed"
-writes=$(grep -c '^[0-9]* *write(1,' "$scratch/trace" || true)
-echo "writes to stdout: $writes"
-
 ((program * 100 <= empty * 105)) ||
   fail "the program costs more than 1.05 times the empty program"
-((writes == 8)) || fail "$writes writes to standard output, not 8"

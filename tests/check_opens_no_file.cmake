@@ -1,7 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Runs PROGRAM under STRACE and fails if it touches a file other than the
 # dynamic loader's cache and the shared libraries it loads: no /proc, no
-# settings, nothing that an environment variable points to. Without STRACE
+# settings, nothing that an environment variable points to. It fails too
+# unless the report goes out in one write call per line, as each line is
+# flushed when it is complete: an unbuffered standard output would make a
+# call of every cell and tab, the same bytes. Without STRACE
 # it says so in the words that the test's skip pattern matches. HOME and the
 # other folders a program might look in point into SCRATCH, which belongs
 # to this test alone.
@@ -18,7 +21,7 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -E env HOME=${env_folder} TMPDIR=${env_folder}
           XDG_CONFIG_HOME=${env_folder} XDG_DATA_HOME=${env_folder}
           XDG_CACHE_HOME=${env_folder} LC_ALL=C.UTF-8
-          ${STRACE} -f -qq -e trace=%file -o ${log} ${PROGRAM}
+          ${STRACE} -f -qq -e trace=%file,write -o ${log} ${PROGRAM}
   INPUT_FILE /dev/null
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -29,7 +32,6 @@ if(NOT out MATCHES "A gyoztes: [0-6]\n$")
 endif()
 
 file(STRINGS ${log} calls)
-list(LENGTH calls count)
 # The first call is the start of the program itself: proof that the trace
 # saw it at all.
 list(GET calls 0 first)
@@ -38,6 +40,10 @@ if(NOT first MATCHES "^[0-9]+ +execve\\(\"${program_pattern}\"")
   message(FATAL_ERROR "the trace does not start with ${PROGRAM}: ${first}")
 endif()
 list(SUBLIST calls 1 -1 calls)
+set(writes ${calls})
+list(FILTER writes INCLUDE REGEX "^[0-9]+ +write\\(1, ")
+list(LENGTH writes write_count)
+list(FILTER calls EXCLUDE REGEX "^[0-9]+ +write\\(")
 set(library "\"/[^\"]*/lib[^\"]*\\.so(\\.[0-9]+)*\"")
 foreach(call IN LISTS calls)
   # Calls on a descriptor it already holds name no path.
@@ -58,4 +64,12 @@ foreach(call IN LISTS calls)
   message(FATAL_ERROR "${PROGRAM} touches a file that is not a shared "
     "library: ${call}")
 endforeach()
-message(STATUS "${count} file calls traced, all by the loader")
+string(REGEX MATCHALL "\n" lines "${out}")
+list(LENGTH lines line_count)
+if(NOT write_count EQUAL line_count)
+  message(FATAL_ERROR "${PROGRAM} writes its ${line_count} lines in "
+    "${write_count} write calls to standard output, not one per line")
+endif()
+list(LENGTH calls count)
+message(STATUS "${count} file calls traced, all by the loader; "
+  "${write_count} writes to standard output")

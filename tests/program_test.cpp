@@ -10,11 +10,13 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include "signal_handling.h"
 
 #include <csignal>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -39,9 +41,16 @@ std::string WriteErrorMessage(int reason) {
          kLineEnd;
 }
 
-// The one line of a write error, for the given reason, or for any reason
-// at all when that is 0.
+// A write error for which the C runtime gives no reason.
+constexpr int kNoReason = -1;
+
+// The one line of a write error, for the given reason, for any reason at
+// all when that is 0, or for none with kNoReason.
 void ExpectWriteError(const std::string &err, int reason) {
+  if (reason == kNoReason) {
+    EXPECT_EQ(err, "feladat36: write error" + kLineEnd);
+    return;
+  }
   if (reason != 0) {
     EXPECT_EQ(err, WriteErrorMessage(reason));
     return;
@@ -55,8 +64,11 @@ void ExpectWriteError(const std::string &err, int reason) {
 struct WriteErrorCase {
   const char *name;
   Stdout out;
-  int reason; // 0: whichever reason the C runtime gives
+  int reason; // 0: whichever reason the C runtime gives; kNoReason: none
   bool sigpipeIgnored = false;
+  // Faults that strace injects into the run, each the rule of an
+  // -e inject= option; none: the program runs untraced.
+  std::vector<std::string> injected = {};
 };
 
 void PrintTo(const WriteErrorCase &c, std::ostream *os) { *os << c.name; }
@@ -74,6 +86,21 @@ TEST_P(WriteErrorTest, IsReportedOnStderrWithStatusOne) {
   RunOptions options;
   options.out = GetParam().out;
   options.sigpipeIgnored = GetParam().sigpipeIgnored;
+  if (!GetParam().injected.empty()) {
+#ifdef FELADAT36_STRACE
+    options.program = FELADAT36_STRACE;
+    if (access(options.program.c_str(), X_OK) != 0) {
+      GTEST_SKIP() << "strace is missing (\"" << options.program
+                   << "\"); to run it, apt-get install -y strace and "
+                      "configure again";
+    }
+    options.args = {"-qq", "-o", "/dev/null"};
+    for (const std::string &rule : GetParam().injected) {
+      options.args.insert(options.args.end(), {"-e", "inject=" + rule});
+    }
+    options.args.push_back(ProgramUnderTest());
+#endif
+  }
   const RunResult run = RunProgram(options);
   ASSERT_TRUE(run.finished) << Describe(run);
   EXPECT_EQ(run.exitCode, 1) << Describe(run);
@@ -91,6 +118,25 @@ const WriteErrorCase kWriteErrors[] = {
     // Started with SIGPIPE ignored, the program outlives a reader that has
     // gone, and must say so instead of passing for a good run.
     {"ReaderGoneSigpipeIgnored", Stdout::ReaderGone, EPIPE, true},
+#endif
+#ifdef FELADAT36_STRACE
+    // glibc sets errno for every failed write but one, which no kernel
+    // makes: a write call that claims more bytes than it was given. strace
+    // makes the first one claim that, and the program must then give no
+    // reason: neither "Success" nor one that an earlier call left.
+    {"ErrnoUntouched",
+     Stdout::Captured,
+     kNoReason,
+     false,
+     {"write:retval=4096:when=1"}},
+    // Calls before the report may fail and leave their errno behind: glibc's
+    // malloc carries on without getrandom, which an old kernel or a sandbox
+    // refuses, and its first call comes before main.
+    {"ErrnoUntouchedAfterAFailedCall",
+     Stdout::Captured,
+     kNoReason,
+     false,
+     {"getrandom:error=ENOSYS", "write:retval=4096:when=1"}},
 #endif
     {"Closed", Stdout::Closed, EBADF},
 };

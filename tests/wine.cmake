@@ -44,26 +44,21 @@ set_tests_properties(WineServer.start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(WineServer.stop PROPERTIES FIXTURES_CLEANUP wine)
 set(case_properties FIXTURES_REQUIRED wine)
 
-# Windows refuses to start a program whose manifest it cannot read; Wine
-# starts it all the same and only logs an error, which the other tests keep
-# quiet. One run of the program under test with those errors shown, and one
-# of a program whose manifest is broken, which must show one.
-set(manifest_error "err:actctx")
-list(TRANSFORM wine_environment REPLACE "^WINEDEBUG=.*" "WINEDEBUG=-all,err+actctx"
-  OUTPUT_VARIABLE actctx_environment)
-add_test(NAME ManifestReadByWine
-  COMMAND ${CMAKE_COMMAND} -E env ${actctx_environment}
-          ${WINE_PROGRAM} ${program_under_test})
-set_tests_properties(ManifestReadByWine PROPERTIES LABELS program
-  FAIL_REGULAR_EXPRESSION "${manifest_error}" FIXTURES_REQUIRED wine)
+# Wine's errors about a manifest: one run of the program under test, and
+# one of a program whose manifest is broken, which proves that the same
+# check, called the same way, fails on one.
+set(manifest_tests ManifestReadByWine ManifestReadByWineRejectsABrokenOne)
+feladat36_script_test(ManifestReadByWine check_wine_manifest
+  ARGS -DWINE=${WINE_PROGRAM} -DEXE=${program_under_test}
+  PROPERTIES LABELS program)
 add_executable(broken_manifest exit_with.cpp broken_manifest.rc)
 set_source_files_properties(broken_manifest.rc PROPERTIES
   OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/broken_manifest.xml)
-add_test(NAME ManifestReadByWineRejectsABrokenOne
-  COMMAND ${CMAKE_COMMAND} -E env ${actctx_environment}
-          ${WINE_PROGRAM} $<TARGET_FILE:broken_manifest> 0)
-set_tests_properties(ManifestReadByWineRejectsABrokenOne PROPERTIES
-  PASS_REGULAR_EXPRESSION "${manifest_error}" FIXTURES_REQUIRED wine)
+feladat36_script_test(ManifestReadByWineRejectsABrokenOne check_wine_manifest
+  ARGS -DWINE=${WINE_PROGRAM} -DEXE=$<TARGET_FILE:broken_manifest> -DEXE_ARGS=0
+  FAILS_WITH "Wine cannot read the manifest of [^\n]*broken_manifest\\.exe: err:actctx")
+set_tests_properties(${manifest_tests} PROPERTIES
+  ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine)
 
 # The ways README.txt gives to start the program and to save its report,
 # each tried in Wine's Command Prompt.
