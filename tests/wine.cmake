@@ -65,9 +65,9 @@ add_test(NAME ManifestReadByWineRejectsABrokenOne
 set_tests_properties(ManifestReadByWineRejectsABrokenOne PROPERTIES
   PASS_REGULAR_EXPRESSION "${manifest_error}" FIXTURES_REQUIRED wine)
 
-# The ways README.txt gives to start the program and to save its report,
-# each tried in Wine's Command Prompt.
-foreach(case IN ITEMS launcher keep-window save save-fails)
+# The ways README.txt gives to start the program, to save its report and
+# to find g++, each tried in Wine's Command Prompt.
+foreach(case IN ITEMS launcher keep-window save save-fails compiler)
   add_test(NAME WindowsConsole.${case}
     COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}
             ${CMAKE_COMMAND} -DCASE=${case} -DWINE=${WINE_PROGRAM}
