@@ -53,7 +53,7 @@ run_program_tests "$build" \
   fail "the whole-program tests fail on README.txt's one-line build"
 wine=(with_home "$build.home" env WINEPREFIX="$build/wine-prefix"
   "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d")
-run_line=$(tr -d '\r' <"$unpacked/README.txt" | grep -A1 -x -F "$readme_line" |
+run_line=$(tr -d '\r' <"$unpacked/README.txt" | grep -m1 -A1 -E "$pattern" |
   sed -n '2s/^ *//p')
 echo "+ $run_line"
 (cd "$built" && "${wine[@]}" WINEDEBUG=-all wine cmd /c "$run_line") |
