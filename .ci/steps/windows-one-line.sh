@@ -5,8 +5,8 @@
 # The .exe, copied alone into an empty folder, passes the whole-program
 # tests under Wine, as the zip's does, but for the checks of what only the
 # CMake build adds: the version resource and manifest, and the header's
-# Windows version and 64-bit clock; README.txt's next line runs it. The
-# same line without -static, from a 32-bit and a 64-bit MinGW-w64, and
+# Windows version and 64-bit clock; README.txt's next line runs it there.
+# The same line without -static, from a 32-bit and a 64-bit MinGW-w64, and
 # with the IDE's checkboxes instead, gives an .exe that needs the DLLs
 # README.txt names for it, and no DLL that it does not name; the first,
 # alone, does not start.
@@ -56,7 +56,7 @@ wine=(with_home "$build.home" env WINEPREFIX="$build/wine-prefix"
 run_line=$(tr -d '\r' <"$unpacked/README.txt" | grep -m1 -A1 -E "$pattern" |
   sed -n '2s/^ *//p')
 echo "+ $run_line"
-(cd "$built" && "${wine[@]}" WINEDEBUG=-all wine cmd /c "$run_line") |
+(cd "$alone" && "${wine[@]}" WINEDEBUG=-all wine cmd /c "$run_line") |
   tr -d '\r' | tail -n 1 | grep -x 'A gyoztes: [0-6]' ||
   fail "README.txt's line after the build, $run_line, does not run it"
 
