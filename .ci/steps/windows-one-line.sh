@@ -87,7 +87,7 @@ for build_case in "${builds[@]}"; do
       "$("$target-w64-mingw32-g++" -print-file-name="$dll")" |
       sed -n 's/^\tDLL Name: \(lib.*\)/\1/p')
   done
-  dlls=$(sort -u <<<"$dlls" | tr '\n' ' ')
+  dlls=$(sort -u <<<"$dlls" | grep . | tr '\n' ' ')
   echo "$built_line: the .exe needs $dlls"
   [[ $dlls == "$expected " ]] ||
     fail "$built_line: the .exe needs $dlls, not $expected"
