@@ -4,7 +4,8 @@
 # leave (the README's one-line program, a .exe, g++'s a.out): it holds the
 # source's files and none of those, which stay where they were. With a
 # stray file beside them, the build stops before packing and names it, and
-# the file stays.
+# the file stays. Unpacked from the source package, where nothing tells the
+# source's files, it builds and says that it did not check.
 # packages: build-essential debhelper cmake libgtest-dev libxml2-utils strace dpkg-dev git
 # needs: tarball
 # limit: 600
@@ -49,6 +50,13 @@ stops_on_stray() {
 clone=$CI_SCRATCH/clone/feladat36
 git clone -q . "$clone"
 packs_source_alone "$clone" "$(git -C "$clone" ls-files)"
+# The source package unpacked, as sbuild does, has nothing to tell the
+# source by: its build goes on, and says that it did not check.
+dpkg-source -x "$clone/../feladat36_$version.dsc" "$CI_SCRATCH/dsc/feladat36"
+said=$(cd "$CI_SCRATCH/dsc/feladat36" && dpkg-buildpackage -S -us -uc 2>&1) ||
+  { echo "$said"; fail "the unpacked source package does not build"; }
+[[ $said == *"would take are not checked"* ]] ||
+  { echo "$said"; fail "the unpacked source package's build does not say that it did not check"; }
 stops_on_stray "$clone"
 
 tar xzf "$(artifact tarball)" -C "$CI_SCRATCH"
