@@ -25,7 +25,7 @@ packs_source_alone() {
   (cd "$tree" && dpkg-buildpackage -S -us -uc)
   packed=$(tar tJf "$tree/../feladat36_$version.tar.xz" |
     sed -n 's|^[^/]*/\(.*[^/]\)$|\1|p' | LC_ALL=C sort)
-  echo "the source package from $tree holds ${packed//$'\n'/ }"
+  echo "the source package from $tree holds $(wc -l <<<"$packed") files"
   [[ -n $packed ]] || fail "the source package from $tree holds no file"
   file=$(LC_ALL=C comm -23 <(echo "$packed") <(LC_ALL=C sort <<<"$source"))
   [[ -z $file ]] || fail "the source package from $tree holds: $file"
@@ -50,9 +50,11 @@ stops_on_stray() {
 clone=$CI_SCRATCH/clone/feladat36
 git clone -q . "$clone"
 packs_source_alone "$clone" "$(git -C "$clone" ls-files)"
-# The source package unpacked, as sbuild does, has nothing to tell the
-# source by: its build goes on, and says that it did not check.
-dpkg-source -x "$clone/../feladat36_$version.dsc" "$CI_SCRATCH/dsc/feladat36"
+# The source package unpacked (unsigned, so unchecked), as sbuild does,
+# has nothing to tell the source by: its build goes on, and says that it
+# did not check.
+mkdir "$CI_SCRATCH/dsc"
+dpkg-source --no-check -x "$clone/../feladat36_$version.dsc" "$CI_SCRATCH/dsc/feladat36"
 said=$(cd "$CI_SCRATCH/dsc/feladat36" && dpkg-buildpackage -S -us -uc 2>&1) ||
   { echo "$said"; fail "the unpacked source package does not build"; }
 [[ $said == *"would take are not checked"* ]] ||
