@@ -27,8 +27,13 @@ if(NOT top STREQUAL source)
     "the repository ${top}, which git would pack instead. ${needs}: run "
     "this in a clone.")
 endif()
+# With the list of those files, by which the Debian package's clean tells
+# the source from what else lies in the unpacked folder, where git is not.
+execute_process(COMMAND ${git} -C ${SOURCE} ls-tree -r --name-only HEAD
+  OUTPUT_VARIABLE files ERROR_QUIET)
 execute_process(
   COMMAND ${git} -C ${SOURCE} archive --format=tar.gz --prefix=${NAME}/
+          --add-virtual-file=${NAME}/debian/source-files:${files}
           --output=${OUT} HEAD
   ERROR_VARIABLE said RESULT_VARIABLE failed)
 if(failed)

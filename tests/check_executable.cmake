@@ -1,9 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless EXE is a 32-bit Windows console program that needs no DLL
 # beyond those every Windows has, so that the one file runs anywhere; that
-# declares the oldest Windows it runs on, Vista (6.0), as both its subsystem
-# and its operating-system version; and that reads the clock through the
-# 64-bit _time64, not the 32-bit time that ends in 2038.
+# declares the oldest Windows it runs on, the one README.txt (the build's,
+# README) names, as both its subsystem and its operating-system version;
+# and that reads the clock through the 64-bit _time64, not the 32-bit time
+# that ends in 2038.
 include(${CMAKE_CURRENT_LIST_DIR}/objdump.cmake)
 objdump(-p ${EXE} headers)
 
@@ -33,12 +34,32 @@ if(foreign)
   message(FATAL_ERROR "imports DLLs that Windows does not ship: ${foreign}")
 endif()
 
-# Both version fields of the header name Vista.
+# Both version fields of the header name the Windows that README.txt says
+# it needs, by that Windows' version number.
+file(STRINGS ${README} needs REGEX "^Windows [^ ]+ or newer")
+if(NOT needs MATCHES "^Windows ([^ ]+) or newer")
+  message(FATAL_ERROR "README.txt names no oldest Windows (Windows ... or newer)")
+endif()
+set(windows ${CMAKE_MATCH_1})
+set(names XP Vista 7 8 8.1 10 11)
+set(versions 5.1 6.0 6.1 6.2 6.3 10.0 10.0)
+list(FIND names "${windows}" at)
+if(at LESS 0)
+  message(FATAL_ERROR "README.txt names Windows ${windows}, which is none of: "
+    "${names}")
+endif()
+list(GET versions ${at} version)
+string(REPLACE "." ";" version "${version}")
+list(GET version 0 major)
+list(GET version 1 minor)
 foreach(field IN ITEMS Subsystem OSystem)
-  expect_match("${headers}" "Major${field}Version[ \t]+6[\r\n]"
-    "its ${field} version is not Windows Vista (6.0)")
-  expect_match("${headers}" "Minor${field}Version[ \t]+0[\r\n]"
-    "its ${field} version is not Windows Vista (6.0)")
+  string(REGEX MATCH "Major${field}Version[ \t]+([0-9]+)" found "${headers}")
+  set(found_major "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "Minor${field}Version[ \t]+([0-9]+)" found "${headers}")
+  if(NOT found_major STREQUAL major OR NOT CMAKE_MATCH_1 STREQUAL minor)
+    message(FATAL_ERROR "its ${field} version is ${found_major}.${CMAKE_MATCH_1}, "
+      "but README.txt says it runs on Windows ${windows} (${major}.${minor})")
+  endif()
 endforeach()
 
 # Imported functions are listed as: address, hint, name.

@@ -12,6 +12,10 @@ cmake_minimum_required(VERSION 3.25)
 #   save-fails   the same line where report.txt cannot be opened (it is a
 #                folder): Command Prompt says why, the program is not
 #                started, and ERRORLEVEL keeps the value it had
+#   compiler     README.txt's g++ line where no g++ is on PATH: Command
+#                Prompt's words and ERRORLEVEL are those README.txt
+#                quotes; then, after README.txt's set PATH line naming a
+#                folder whose g++.exe is the program, the same line runs it
 # WINE runs cmd; README is the README.txt of the build; SCRATCH is emptied.
 file(REMOVE_RECURSE ${SCRATCH})
 set(folder ${SCRATCH}/feladat36)
@@ -93,6 +97,42 @@ elseif(CASE MATCHES "^save")
       "Command Prompt does not say why, or the program said something")
     expect("${out}" "^level=7\n$" "ERRORLEVEL did not keep its value")
   endif()
+elseif(CASE STREQUAL "compiler")
+  readme_line("^ +g\\+\\+ .*main\\.cpp -o " build)
+  # The set PATH line holds a semicolon, which would split a CMake list.
+  file(READ ${README} text)
+  if(NOT text MATCHES "\n +(set PATH=)[^;\r\n]+(;%PATH%)\r?\n")
+    message(FATAL_ERROR "README.txt has no line: set PATH=...;%PATH%")
+  endif()
+  set(set_path_start "${CMAKE_MATCH_1}")
+  set(set_path_end "${CMAKE_MATCH_2}")
+  # What README.txt says of a g++ that is not on PATH, on one line.
+  string(REGEX REPLACE "[\r\n ]+" " " text "${text}")
+  if(NOT text MATCHES "says \"'g\\+\\+' is not recognized ([^\"]+)\" and ERRORLEVEL is ([0-9]+)")
+    message(FATAL_ERROR "README.txt does not say what Command Prompt says "
+      "of a g++ that is not on PATH")
+  endif()
+  set(words "${CMAKE_MATCH_1}")
+  set(level "${CMAKE_MATCH_2}")
+  # Windows says "'g++' is not recognized as an internal or external
+  # command, ...", Wine "Can't recognize '...' as an internal or external
+  # command, or batch script.": README.txt must quote what both share.
+  set(shared "as an internal or external command")
+  expect("${words}" "^${shared}" "README.txt quotes other words: ${words}")
+  file(WRITE ${SCRATCH}/build.cmd "@${build}\r\n@echo level=%ERRORLEVEL%\r\n")
+  windows_path(${SCRATCH}/build.cmd build_cmd)
+  run_cmd("" ${folder} /c ${build_cmd})
+  expect("${err}" "${shared}" "Command Prompt does not say that g++ is unknown")
+  expect("${out}" "^level=${level}\n$" "ERRORLEVEL is not ${level}")
+  # A folder whose g++.exe is the program, named in the set PATH line.
+  file(MAKE_DIRECTORY ${SCRATCH}/bin)
+  file(COPY_FILE ${EXE} ${SCRATCH}/bin/g++.exe)
+  windows_path(${SCRATCH}/bin bin)
+  file(WRITE ${SCRATCH}/path.cmd "@${set_path_start}${bin}${set_path_end}\r\n"
+    "@${build}\r\n@echo level=%ERRORLEVEL%\r\n")
+  windows_path(${SCRATCH}/path.cmd path_cmd)
+  run_cmd("" ${folder} /c ${path_cmd})
+  expect("${out}" "^${report}level=0\n$" "the g++ line did not run the g++ on PATH")
 else()
   message(FATAL_ERROR "no case ${CASE}")
 endif()

@@ -36,9 +36,8 @@ TEST(ProgramTest, DoesNotWaitForStandardInput) {
   ASSERT_TRUE(GoodRun(RunProgram(options), report));
 }
 
-std::string WriteErrorMessage(int reason) {
-  return std::string("feladat36: write error: ") + std::strerror(reason) +
-         kLineEnd;
+std::string WriteErrorMessage(const std::string &reason) {
+  return "feladat36: write error: " + reason + kLineEnd;
 }
 
 // A write error for which the C runtime gives no reason.
@@ -52,7 +51,7 @@ void ExpectWriteError(const std::string &err, int reason) {
     return;
   }
   if (reason != 0) {
-    EXPECT_EQ(err, WriteErrorMessage(reason));
+    EXPECT_EQ(err, WriteErrorMessage(std::strerror(reason)));
     return;
   }
   const std::string start = "feladat36: write error: ";
@@ -69,6 +68,7 @@ struct WriteErrorCase {
   // Faults that strace injects into the run, each the rule of an
   // -e inject= option; none: the program runs untraced.
   std::vector<std::string> injected = {};
+  const char *words = nullptr; // the reason in these words, if given
 };
 
 void PrintTo(const WriteErrorCase &c, std::ostream *os) { *os << c.name; }
@@ -104,14 +104,23 @@ TEST_P(WriteErrorTest, IsReportedOnStderrWithStatusOne) {
   const RunResult run = RunProgram(options);
   ASSERT_TRUE(run.finished) << Describe(run);
   EXPECT_EQ(run.exitCode, 1) << Describe(run);
-  ExpectWriteError(run.err, GetParam().reason);
+  if (GetParam().words != nullptr) {
+    EXPECT_EQ(run.err, WriteErrorMessage(GetParam().words));
+  } else {
+    ExpectWriteError(run.err, GetParam().reason);
+  }
 }
 
 const WriteErrorCase kWriteErrors[] = {
 #ifdef _WIN32
-    // Windows has no SIGPIPE: the write fails instead, for a reason that
-    // its C runtime words as it likes (Wine's says EINVAL).
-    {"ReaderGone", Stdout::ReaderGone, 0},
+    // Windows has no SIGPIPE: the write fails instead, for the reason that
+    // README.txt quotes for this case, in its C runtime's words.
+    {"ReaderGone",
+     Stdout::ReaderGone,
+     0,
+     false,
+     {},
+     FELADAT36_READER_GONE_REASON},
 #else
     // Windows has no device that is always full.
     {"DiskFull", Stdout::Full, ENOSPC},

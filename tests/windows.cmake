@@ -11,11 +11,13 @@ set(test_binary_properties RUNTIME_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:feladat36>
 
 feladat36_script_test(SelfContainedExecutable check_executable
   ARGS -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=${program_under_test}
+       -DREADME=${PROJECT_BINARY_DIR}/README.txt
   PROPERTIES LABELS program)
 # Linked without -static: it needs the C++ runtime's and winpthread's DLLs.
 add_executable(needs_dlls needs_dlls.cpp)
 feladat36_script_test(SelfContainedExecutableRejectsDlls check_executable
   ARGS -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:needs_dlls>
+       -DREADME=${PROJECT_BINARY_DIR}/README.txt
   FAILS_WITH "imports DLLs that Windows does not ship: (.*, )?libstdc\\+\\+-6\\.dll, libwinpthread-1\\.dll")
 
 # ---- Version resource and manifest ---------------------------------------
@@ -62,6 +64,16 @@ feladat36_script_test(VersionResourceRejectsSwappedProductVersion check_resource
   FAILS_WITH "the version resource's PRODUCTVERSION is 1, 3, 2, 0, not 1, 2, 3, 0")
 
 # ---- The zip's texts and notices -----------------------------------------
+
+# The write error that README.txt quotes for a reader gone from the pipe,
+# whose reason the case of it compares with what the program says.
+file(STRINGS ${PROJECT_BINARY_DIR}/README.txt reader_gone
+  REGEX "^ +feladat36: write error: ")
+if(NOT reader_gone MATCHES "^ +feladat36: write error: ([^;]+)$")
+  message(FATAL_ERROR "README.txt quotes no one write error for a reader "
+    "gone: ${reader_gone}")
+endif()
+set(readme_reader_gone_reason "${CMAKE_MATCH_1}")
 
 # What the zip holds for Notepad.
 feladat36_script_test(WindowsTextsReadInNotepad check_windows_texts

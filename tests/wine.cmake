@@ -60,9 +60,9 @@ feladat36_script_test(ManifestReadByWineRejectsABrokenOne check_wine_manifest
 set_tests_properties(${manifest_tests} PROPERTIES
   ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine)
 
-# The ways README.txt gives to start the program and to save its report,
-# each tried in Wine's Command Prompt.
-foreach(case IN ITEMS launcher keep-window save save-fails)
+# The ways README.txt gives to start the program, to save its report and
+# to find g++, each tried in Wine's Command Prompt.
+foreach(case IN ITEMS launcher keep-window save save-fails compiler)
   add_test(NAME WindowsConsole.${case}
     COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}
             ${CMAKE_COMMAND} -DCASE=${case} -DWINE=${WINE_PROGRAM}

@@ -24,6 +24,7 @@
 # runs: (! command -v feladat36)
 # runs: --no-install-recommends devscripts git
 # runs: git config --global user.name
+# runs: sed -i 's/^project(feladat36 VERSION
 # runs: dch --newversion
 # runs: git commit
 # runs: cmake --preset default -DBUILD_TESTING=OFF
@@ -42,7 +43,6 @@ cp "$(artifact tarball)" "$home/"
 git clone -q . "$home/clone"
 export_line=$(readme_line 'export PATH=' | grep -o 'export PATH="[^`]*')
 dch_line=$(contributing_line 'dch --newversion' Releases)
-new_version=$(sed -n 's/.*--newversion \([^ ]*\) .*/\1/p' <<<"$dch_line")
 
 user=(
   "$(readme_line 'tar xzf feladat36-')"
@@ -68,9 +68,8 @@ user=(
   '(! command -v feladat36)'
   'cd ~/clone'
   "$(contributing_line '--no-install-recommends devscripts' Releases)"
-  # For the editor that bumps project().
-  "sed -i 's/^project(feladat36 VERSION [0-9.]*/project(feladat36 VERSION $new_version/' CMakeLists.txt"
   "$(contributing_line 'git config --global' Releases)"
+  "$(contributing_line "sed -i 's/^project(feladat36 VERSION" Releases)"
   "$dch_line"
   "$(contributing_line 'git commit' Releases)"
   'test -z "$(git status --porcelain)"'

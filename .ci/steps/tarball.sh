@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The source tarball, made by the dist target from an untidy clone and from
-# a git worktree, whose .git is a file: exactly the commit's files, the same
+# a git worktree, whose .git is a file: exactly the commit's files and
+# their list (debian/source-files, for the Debian package's clean), the same
 # bytes from both, and from the clone reached through a symbolic link. And
 # wherever the target refuses (outside a clone, without git, inside another
 # repository, when git archive fails) it fails, says what it needs and
@@ -39,7 +40,8 @@ for tree in clone worktree; do
   dist "$CI_SCRATCH/$tree"
   tarball=$(artifact tarball "$CI_SCRATCH/$tree/build/default")
   diff <(tar tzf "$tarball" | sed -n "s|^$name/||p" |
-    grep -v -e '/$' -e '^$' | LC_ALL=C sort) <(git ls-files | LC_ALL=C sort) ||
+    grep -v -e '/$' -e '^$' | LC_ALL=C sort) \
+    <({ git ls-files && echo debian/source-files; } | LC_ALL=C sort) ||
     fail "the tarball from a $tree is not the commit's files"
   tar xzOf "$tarball" "$name/README.md" | cmp - README.md ||
     fail "the tarball from a $tree holds an edit that was not committed"

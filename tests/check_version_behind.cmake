@@ -1,0 +1,44 @@
+cmake_minimum_required(VERSION 3.25)
+# Configures a copy of the top CMakeLists.txt from SOURCE, beside a copy of
+# debian/changelog, after the change CASE makes, and fails unless configure
+# stops and says what it must:
+#   project-behind    the changelog's top entry is for a newer version
+#   changelog-behind  project() names a newer version
+# The copy holds nothing else: configure stops before it needs more. CXX is
+# the compiler that project() is to find; SCRATCH is emptied.
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH}/debian)
+file(READ ${SOURCE}/CMakeLists.txt lists)
+file(READ ${SOURCE}/debian/changelog changelog)
+if(NOT lists MATCHES "\nproject\\(feladat36 VERSION ([0-9.]+) ")
+  message(FATAL_ERROR "CMakeLists.txt: no project(feladat36 VERSION ...)")
+endif()
+set(version ${CMAKE_MATCH_1})
+set(newer 99.0.0)
+if(CASE STREQUAL "project-behind")
+  string(REGEX REPLACE "^feladat36 \\([^)]+\\)" "feladat36 (${newer})"
+    changelog "${changelog}")
+  set(expected "project\\(\\) in CMakeLists.txt is at version ${version}, "
+    "behind debian/changelog's ${newer}: set project\\(\\)'s VERSION to ${newer}")
+elseif(CASE STREQUAL "changelog-behind")
+  string(REPLACE "project(feladat36 VERSION ${version} "
+    "project(feladat36 VERSION ${newer} " lists "${lists}")
+  set(expected "debian/changelog starts at version ${version}, behind "
+    "project\\(\\)'s ${newer}: add the changelog entry for ${newer}")
+else()
+  message(FATAL_ERROR "no case ${CASE}")
+endif()
+file(WRITE ${SCRATCH}/CMakeLists.txt "${lists}")
+file(WRITE ${SCRATCH}/debian/changelog "${changelog}")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${SCRATCH} -B ${SCRATCH}/build
+          -DCMAKE_CXX_COMPILER=${CXX}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE failed)
+# CMake wraps its messages: the words compared on one line.
+string(REGEX REPLACE "[ \n]+" " " said "${err}")
+string(CONCAT expected ${expected})
+if(NOT failed OR NOT said MATCHES "${expected}")
+  message(FATAL_ERROR "${CASE}: configure did not stop saying: ${expected}\n"
+    "It said:\n${err}")
+endif()
+message(STATUS "${CASE}: configure stopped, saying what is behind")
