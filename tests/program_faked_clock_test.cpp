@@ -1,0 +1,119 @@
+// The program run at a second of the test's choosing, which libfaketime's
+// faketime sets for it: a second whose table ties at the top, whatever the
+// second the tests run in, and seconds past 2038. The clock is set, not
+// read, so these cases need no lock on it.
+#include "report_check.h"
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The row sums' highest value is shared: only then does the tie rule
+// decide the winner.
+bool TiesAtTheTop(const std::vector<std::vector<int>> &table) {
+  std::vector<int> sums;
+  for (const std::vector<int> &row : table) {
+    int sum = 0;
+    for (const int cell : row) {
+      sum += cell;
+    }
+    sums.push_back(sum);
+  }
+  int highest = sums[0];
+  int holders = 0;
+  for (const int sum : sums) {
+    if (sum > highest) {
+      highest = sum;
+      holders = 0;
+    }
+    if (sum == highest) {
+      holders++;
+    }
+  }
+  return holders > 1;
+}
+
+// The program run by faketime with its clock at SECOND, and the report it
+// printed. A report that is the table of the real second, not of SECOND,
+// means that libfaketime did not reach the program's clock: the case is
+// then skipped, saying so, as it is where configure found that faketime
+// cannot be used.
+struct FakedRun {
+  bool reached = false;
+  std::string skipped; // why, when the clock could not be set
+  RunResult run;
+  Report report;
+};
+
+// Seconds are long long, since the test binary's own time_t may be 32 bits.
+FakedRun RunAt(long long second) {
+  FakedRun faked;
+  // Empty where configure found that it cannot be used, and said why.
+  const std::string faketime = FELADAT36_FAKETIME;
+  if (faketime.empty()) {
+    faked.skipped = FELADAT36_FAKED_CLOCK_NOTE;
+    return faked;
+  }
+  RunOptions options;
+  options.program = faketime;
+  options.args = {"@" + std::to_string(second), ProgramUnderTest()};
+  const std::time_t before = std::time(nullptr);
+  faked.run = RunProgram(options);
+  const std::time_t after = std::time(nullptr);
+  if (!ParseReport(faked.run.out, faked.report)) {
+    faked.reached = true; // the checks that follow say what is wrong
+    return faked;
+  }
+  for (std::time_t real = before; real <= after; real++) {
+    if (faked.report.table == DrawnTable(static_cast<unsigned int>(real)) &&
+        faked.report.table != DrawnTable(static_cast<unsigned int>(second))) {
+      faked.skipped = "libfaketime did not reach the program's clock, which "
+                      "read the real second (a 32-bit build reads __time64, "
+                      "which Debian 12's libfaketime leaves alone)";
+      return faked;
+    }
+  }
+  faked.reached = true;
+  return faked;
+}
+
+TEST(FakedClockTest, ATieAtTheTopGoesToTheEarliest) {
+  // The first second from now on whose table ties at the top.
+  long long second = std::time(nullptr);
+  while (!TiesAtTheTop(DrawnTable(static_cast<unsigned int>(second)))) {
+    second++;
+  }
+  const FakedRun faked = RunAt(second);
+  if (!faked.reached) {
+    GTEST_SKIP() << faked.skipped << ": the tie rule is not checked";
+  }
+  Report report;
+  ASSERT_TRUE(GoodRun(faked.run, report)) << "at second " << second;
+  EXPECT_EQ(report.table, DrawnTable(static_cast<unsigned int>(second)));
+}
+
+// 2040-01-01 00:00:00 UTC and the second after it: each draws its own
+// table, as a clock that stopped in 2038 would not.
+TEST(FakedClockTest, PastTheYear2038EachSecondDrawsItsOwnTable) {
+  const long long seconds[] = {2208988800, 2208988801};
+  std::vector<Report> reports;
+  for (const long long second : seconds) {
+    const FakedRun faked = RunAt(second);
+    if (!faked.reached) {
+      GTEST_SKIP() << faked.skipped;
+    }
+    Report report;
+    ASSERT_TRUE(GoodRun(faked.run, report)) << "at second " << second;
+    EXPECT_EQ(report.table, DrawnTable(static_cast<unsigned int>(second)))
+        << "at second " << second;
+    reports.push_back(report);
+  }
+  EXPECT_NE(reports[0].table, reports[1].table);
+}
+
+} // namespace
