@@ -73,8 +73,7 @@ FakedRun RunAt(long long second) {
     if (faked.report.table == DrawnTable(static_cast<unsigned int>(real)) &&
         faked.report.table != DrawnTable(static_cast<unsigned int>(second))) {
       faked.skipped = "libfaketime did not reach the program's clock, which "
-                      "read the real second (a 32-bit build reads __time64, "
-                      "which Debian 12's libfaketime leaves alone)";
+                      "read the real second";
       return faked;
     }
   }
