@@ -40,6 +40,10 @@ feladat36_script_test(VersionResourceAndManifest check_resources
   ARGS ${check_resources} -DEXE=${program_under_test} -DVERSION=${PROJECT_VERSION}
        -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/resources
   PROPERTIES LABELS program)
+# The two checks of what only the CMake build adds, which main.cpp built
+# alone cannot pass: the check of a learner's own .exe leaves them out.
+set_property(TEST SelfContainedExecutable VersionResourceAndManifest APPEND
+  PROPERTY LABELS cmake-build)
 # A version such as 1.0.0 reads the same with its numbers in any order:
 # a program linked with the same resources made for 1.2.3 tells them apart.
 include(${PROJECT_SOURCE_DIR}/cmake/windows_resources.cmake)
