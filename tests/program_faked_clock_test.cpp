@@ -50,8 +50,7 @@ struct FakedRun {
   Report report;
 };
 
-// Seconds are long long, since the test binary's own time_t may be 32 bits.
-FakedRun RunAt(long long second) {
+FakedRun RunAt(std::time_t second) {
   FakedRun faked;
   // Empty where configure found that it cannot be used, and said why.
   const std::string faketime = FELADAT36_FAKETIME;
@@ -83,7 +82,7 @@ FakedRun RunAt(long long second) {
 
 TEST(FakedClockTest, ATieAtTheTopGoesToTheEarliest) {
   // The first second from now on whose table ties at the top.
-  long long second = std::time(nullptr);
+  std::time_t second = std::time(nullptr);
   while (!TiesAtTheTop(DrawnTable(static_cast<unsigned int>(second)))) {
     second++;
   }
@@ -99,9 +98,9 @@ TEST(FakedClockTest, ATieAtTheTopGoesToTheEarliest) {
 // 2040-01-01 00:00:00 UTC and the second after it: each draws its own
 // table, as a clock that stopped in 2038 would not.
 TEST(FakedClockTest, PastTheYear2038EachSecondDrawsItsOwnTable) {
-  const long long seconds[] = {2208988800, 2208988801};
+  const std::time_t seconds[] = {2208988800, 2208988801};
   std::vector<Report> reports;
-  for (const long long second : seconds) {
+  for (const std::time_t second : seconds) {
     const FakedRun faked = RunAt(second);
     if (!faked.reached) {
       GTEST_SKIP() << faked.skipped;
