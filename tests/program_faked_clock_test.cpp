@@ -38,6 +38,18 @@ bool TiesAtTheTop(const std::vector<std::vector<int>> &table) {
   return holders > 1;
 }
 
+// SECOND as faketime's -f takes a fixed time: in local time, which
+// libfaketime reads back in the same time zone, and the clock stands still
+// there. Empty for a second that local time names twice, as a change from
+// summer time does, or never.
+std::string FixedTime(std::time_t second) {
+  std::tm local = *std::localtime(&second);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  local.tm_isdst = -1;
+  return std::mktime(&local) == second ? std::string(text) : std::string();
+}
+
 // The program run by faketime with its clock at SECOND, and the report it
 // printed. A report that is the table of the real second, not of SECOND,
 // means that libfaketime did not reach the program's clock: the case is
@@ -58,9 +70,15 @@ FakedRun RunAt(std::time_t second) {
     faked.skipped = FELADAT36_FAKED_CLOCK_NOTE;
     return faked;
   }
+  const std::string fixed = FixedTime(second);
+  if (fixed.empty()) {
+    faked.skipped =
+        "local time names second " + std::to_string(second) + " twice or never";
+    return faked;
+  }
   RunOptions options;
   options.program = faketime;
-  options.args = {"@" + std::to_string(second), ProgramUnderTest()};
+  options.args = {"-f", fixed, ProgramUnderTest()};
   const std::time_t before = std::time(nullptr);
   faked.run = RunProgram(options);
   const std::time_t after = std::time(nullptr);
@@ -83,7 +101,8 @@ FakedRun RunAt(std::time_t second) {
 TEST(FakedClockTest, ATieAtTheTopGoesToTheEarliest) {
   // The first second from now on whose table ties at the top.
   std::time_t second = std::time(nullptr);
-  while (!TiesAtTheTop(DrawnTable(static_cast<unsigned int>(second)))) {
+  while (!TiesAtTheTop(DrawnTable(static_cast<unsigned int>(second))) ||
+         FixedTime(second).empty()) {
     second++;
   }
   const FakedRun faked = RunAt(second);
