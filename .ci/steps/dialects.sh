@@ -127,5 +127,5 @@ sed '/^#define _TIME_BITS /d; /^#define _FILE_OFFSET_BITS /d' main.cpp \
   >"$CI_SCRATCH/clock32.cpp"
 g++ -m32 -std=c++11 "${flags[@]}" "$CI_SCRATCH/clock32.cpp" -o "$program"
 must_fail "the tests' check of the clock, without main.cpp's defines" \
-  "reads the clock through the 32-bit time" \
+  "Reads64BitClock (Failed)" \
   run_program_tests "$CI_SCRATCH/tests-linux-i686" -R '^Reads64BitClock$'

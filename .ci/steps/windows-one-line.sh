@@ -69,7 +69,7 @@ sed '/^#define __MINGW_USE_VC2005_COMPAT/d' "$unpacked/main.cpp" \
 build_zip_source "$CI_SCRATCH/clock32" "$line" "$CI_SCRATCH/clock32.cpp"
 cp "$CI_SCRATCH/clock32/feladat36.exe" "$alone/"
 must_fail "the tests' check of the clock, without main.cpp's define" \
-  "reads the clock through the 32-bit" \
+  "Reads64BitClock (Failed)" \
   run_program_tests "$build" -R '^Reads64BitClock$'
 cp "$built/feladat36.exe" "$alone/"
 
