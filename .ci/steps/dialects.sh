@@ -69,6 +69,8 @@ declare -A compilers=([gcc]="g++" [gcc-m32]="g++ -m32" [clang]="clang++"
   [clang-libcxx]="clang++ -stdlib=libc++")
 declare -A presets=([gcc]=default [gcc-m32]=linux-i686 [clang]=default
   [clang-libcxx]=default)
+# Whether the tests of each preset set the program's clock with faketime.
+declare -A faked_clock=([default]=run [linux-i686]=notrun)
 declare -A newest=()
 under_test=()
 for name in gcc gcc-m32 clang clang-libcxx; do
@@ -88,18 +90,13 @@ done
 # One build of the whole-program tests for each preset, for a program at a
 # fixed path that each build in turn is copied to. The 64-bit ones must
 # run the cases that set the clock with faketime, past 2038 among them;
-# on 32-bit Linux they say why they cannot.
+# on 32-bit Linux they are skipped, as CONTRIBUTING.md says.
 program=$CI_SCRATCH/under-test/feladat36
 mkdir -p "${program%/*}"
 for preset in default linux-i686; do
   cp "$builds/gcc-c++11" "$program"
   build_program_tests "$preset" "$program" "$CI_SCRATCH/tests-$preset"
 done
-faked_clock_ran() {
-  local junit=$1 build=$2 ran
-  ran=$(xmllint --xpath 'count(//testcase[starts-with(@name, "FakedClockTest.")][@status="run"])' "$junit")
-  ((ran == 2)) || fail "on $build, $ran of the 2 FakedClockTest cases ran"
-}
 tested=()
 for build in "${under_test[@]}"; do
   name=${build%-c++*}
@@ -109,7 +106,7 @@ for build in "${under_test[@]}"; do
   junit=$CI_SCRATCH/$build.xml
   run_program_tests "$CI_SCRATCH/tests-$preset" --output-junit "$junit" ||
     fail "the whole-program tests fail on $build"
-  [[ $preset != default ]] || faked_clock_ran "$junit" "$build"
+  faked_clock_cases "$junit" "${faked_clock[$preset]}" "$build"
   tested+=("$build")
 done
 # The list of builds is checked where it was used: the tests ran on the

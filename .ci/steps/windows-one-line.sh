@@ -58,9 +58,11 @@ cp "$built/feladat36.exe" "$alone/"
 
 build=$CI_SCRATCH/build
 build_program_tests windows-i686 "$alone/feladat36.exe" "$build"
-run_program_tests "$build" \
-  -E '^(VersionResourceAndManifest|SelfContainedExecutable)$' ||
+run_program_tests "$build" -LE '^cmake-build$' \
+  --output-junit "$CI_SCRATCH/junit.xml" ||
   fail "the whole-program tests fail on README.txt's one-line build"
+# Under Wine faketime cannot set the clock, as CONTRIBUTING.md says.
+faked_clock_cases "$CI_SCRATCH/junit.xml" notrun "README.txt's one-line build"
 
 # The same line on the zip's main.cpp without its define of the clock
 # reads the 32-bit one, and the tests say so.
