@@ -1,6 +1,13 @@
 // Draws a random table of points among seven competitors, lists it and
 // names the winner: the competitor with the highest row sum.
 
+// A clock that runs past 2038 wherever time_t is 32 bits unless asked for
+// more: 32-bit glibc (which takes the 64-bit file offsets along with it)
+// and 32-bit MinGW-w64 on msvcrt. They must come before the first header.
+#define _TIME_BITS 64
+#define _FILE_OFFSET_BITS 64
+#define __MINGW_USE_VC2005_COMPAT 1
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

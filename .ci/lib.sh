@@ -191,6 +191,17 @@ build_program_tests() {
   done
 }
 
+# Fails unless every FakedClockTest case in the CTest JUnit file JUNIT, of
+# the tests of BUILD, has the status STATUS: "run" where faketime sets the
+# program's clock, "notrun" where the cases are skipped.
+faked_clock_cases() {
+  local junit=$1 status=$2 build=$3 all matched
+  all=$(xmllint --xpath 'count(//testcase[starts-with(@name, "FakedClockTest.")])' "$junit")
+  matched=$(xmllint --xpath "count(//testcase[starts-with(@name, \"FakedClockTest.\")][@status=\"$status\"])" "$junit")
+  ((all > 0 && matched == all)) ||
+    fail "on $build, $matched of the $all FakedClockTest cases are $status"
+}
+
 # Runs the tests that build_program_tests built in BUILD, with ctest's
 # further ARGS; fails unless some ran and all passed.
 run_program_tests() {

@@ -2,9 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # Fails unless EXE is a 32-bit Windows console program that needs no DLL
 # beyond those every Windows has, so that the one file runs anywhere; that
 # declares the oldest Windows it runs on, the one README.txt (the build's,
-# README) names, as both its subsystem and its operating-system version;
-# and that reads the clock through the 64-bit _time64, not the 32-bit time
-# that ends in 2038.
+# README) names, as both its subsystem and its operating-system version.
+# Its clock is check_clock_pe.cmake's.
 include(${CMAKE_CURRENT_LIST_DIR}/objdump.cmake)
 objdump(-p ${EXE} headers)
 
@@ -61,10 +60,4 @@ foreach(field IN ITEMS Subsystem OSystem)
       "but README.txt says it runs on Windows ${windows} (${major}.${minor})")
   endif()
 endforeach()
-
-# Imported functions are listed as: address, hint, name.
-expect_match("${headers}" "[0-9]+[ \t]+_time64[\r\n]"
-  "does not read the clock through _time64")
-expect_no_match("${headers}" "[0-9]+[ \t]+(_time32|time)[\r\n]"
-  "reads the clock through the 32-bit _time32 or time")
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <ostream>
 #include <string>
@@ -61,17 +60,8 @@ TEST_P(ProgramSeedTest, ListsTheTableDrawnFromTheGeneratorSeededWithTheSecond) {
   Report report;
   ASSERT_TRUE(GoodRun(runs[0].run, report));
 
-  std::srand(static_cast<unsigned int>(runs[0].second));
-  for (int i = 0; i < kCompetitors; i++) {
-    for (int j = 0; j < kCompetitors; j++) {
-      if (i != j) {
-        EXPECT_EQ(report.table[static_cast<std::size_t>(i)]
-                              [static_cast<std::size_t>(j)],
-                  std::rand() % 3)
-            << "cell " << i << "," << j;
-      }
-    }
-  }
+  EXPECT_EQ(report.table,
+            DrawnTable(static_cast<unsigned int>(runs[0].second)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Halves, ProgramSeedTest,

@@ -2,7 +2,23 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <numeric>
+
+std::vector<std::vector<int>> DrawnTable(unsigned int seed) {
+  std::vector<std::vector<int>> table(kCompetitors,
+                                      std::vector<int>(kCompetitors, 0));
+  std::srand(seed);
+  for (int i = 0; i < kCompetitors; i++) {
+    for (int j = 0; j < kCompetitors; j++) {
+      if (i != j) {
+        table[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+            std::rand() % 3;
+      }
+    }
+  }
+  return table;
+}
 
 testing::AssertionResult ParseReport(const std::string &text, Report &report) {
   std::vector<std::string> lines;

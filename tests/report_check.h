@@ -24,6 +24,10 @@ struct Report {
   int winner = -1;
 };
 
+// The table that the generator seeded with SEED draws, in the program's
+// order, row by row and skipping the diagonal, which holds 0.
+std::vector<std::vector<int>> DrawnTable(unsigned int seed);
+
 // Checks every byte of a report against its layout and reads it back.
 testing::AssertionResult ParseReport(const std::string &text, Report &report);
 

@@ -114,7 +114,8 @@ TEST(WinnerTest, IgnoresDiagonalPoints) {
   EXPECT_EQ(Feladat36(t), 2);
 }
 
-// The fill seeds from this clock, which must not run out in 2038.
+// The tests replay the program's seconds from this clock, which must not
+// run out in 2038 any more than the program's (Reads64BitClock).
 TEST(ClockTest, HoldsSecondsPast2038) {
   const std::time_t past = static_cast<std::time_t>(INT64_C(2147483648));
   const std::tm *utc = std::gmtime(&past);

@@ -13,6 +13,11 @@ feladat36_script_test(SelfContainedExecutable check_executable
   ARGS -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=${program_under_test}
        -DREADME=${PROJECT_BINARY_DIR}/README.txt
   PROPERTIES LABELS program)
+# Apart from the header's other checks, since main.cpp built alone must
+# pass it too.
+feladat36_script_test(Reads64BitClock check_clock_pe
+  ARGS -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=${program_under_test}
+  PROPERTIES LABELS program)
 # Linked without -static: it needs the C++ runtime's and winpthread's DLLs.
 add_executable(needs_dlls needs_dlls.cpp)
 feladat36_script_test(SelfContainedExecutableRejectsDlls check_executable
@@ -37,6 +42,10 @@ feladat36_script_test(VersionResourceAndManifest check_resources
   ARGS ${check_resources} -DEXE=${program_under_test} -DVERSION=${PROJECT_VERSION}
        -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/resources
   PROPERTIES LABELS program)
+# The two checks of what only the CMake build adds, which main.cpp built
+# alone cannot pass: the check of a learner's own .exe leaves them out.
+set_property(TEST SelfContainedExecutable VersionResourceAndManifest APPEND
+  PROPERTY LABELS cmake-build)
 # A version such as 1.0.0 reads the same with its numbers in any order:
 # a program linked with the same resources made for 1.2.3 tells them apart.
 include(${PROJECT_SOURCE_DIR}/cmake/windows_resources.cmake)

@@ -5,9 +5,12 @@
 # MinGW-w64 with the warnings that its headers give, like a Windows
 # compiler's security checks, on C runtime functions called unsafe (a
 # fixture shows that strerror fails there). The oldest and the newest Linux
-# build of each pass the whole-program tests, which replay the generator
-# seeded with the same second.
-# packages: g++ clang libc++-dev libc++abi-dev g++-mingw-w64-i686-posix cmake make libgtest-dev dpkg-dev strace
+# build of each, and of GCC with -m32, pass the whole-program tests, which
+# replay the generator seeded with the same second, and with seconds that
+# faketime sets: past 2038, each second draws its own table. A 32-bit
+# build reads the 64-bit __time64, and without main.cpp's defines the
+# check of it fails.
+# packages: g++ g++-multilib clang libc++-dev libc++abi-dev g++-mingw-w64-i686-posix cmake make libgtest-dev googletest dpkg-dev strace faketime libxml2-utils
 # limit: 900
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
@@ -60,11 +63,17 @@ must_fail "strerror under MinGW-w64's compatibility warnings" "is deprecated" \
   "${mingw[@]}" -std=c++11 "${flags[@]}" -c "$CI_SCRATCH/strerror.cpp" \
   -o "$CI_SCRATCH/strerror.o"
 
-# Linux: built and kept, the oldest and the newest of each for the tests.
-declare -A compilers=([gcc]="g++" [clang]="clang++"
+# Linux: built and kept, the oldest and the newest of each for the tests,
+# 64-bit and, with -m32, 32-bit, whose tests come from the preset for it.
+declare -A compilers=([gcc]="g++" [gcc-m32]="g++ -m32" [clang]="clang++"
   [clang-libcxx]="clang++ -stdlib=libc++")
+declare -A presets=([gcc]=default [gcc-m32]=linux-i686 [clang]=default
+  [clang-libcxx]=default)
+# Whether the tests of each preset set the program's clock with faketime.
+declare -A faked_clock=([default]=run [linux-i686]=notrun)
+declare -A newest=()
 under_test=()
-for name in gcc clang clang-libcxx; do
+for name in gcc gcc-m32 clang clang-libcxx; do
   read -ra cxx <<<"${compilers[$name]}"
   mapfile -t known < <(dialects "${cxx[@]}")
   [[ ${known[0]:-} == c++11 ]] || fail "$name knows no C++11: ${known[*]}"
@@ -74,18 +83,46 @@ for name in gcc clang clang-libcxx; do
     "${cxx[@]}" -std="$dialect" "${flags[@]}" main.cpp \
       -o "$builds/$name-$dialect"
   done
-  under_test+=("$builds/$name-${known[0]}" "$builds/$name-${known[-1]}")
+  newest[$name]=${known[-1]}
+  under_test+=("$name-${known[0]}" "$name-${known[-1]}")
 done
 
-# One build of the whole-program tests, for a program at a fixed path that
-# each build in turn is copied to.
+# One build of the whole-program tests for each preset, for a program at a
+# fixed path that each build in turn is copied to. The 64-bit ones must
+# run the cases that set the clock with faketime, past 2038 among them;
+# on 32-bit Linux they are skipped, as CONTRIBUTING.md says.
 program=$CI_SCRATCH/under-test/feladat36
 mkdir -p "${program%/*}"
-cp "${under_test[0]}" "$program"
-build_program_tests default "$program" "$CI_SCRATCH/tests"
-for build in "${under_test[@]}"; do
-  echo "the whole-program tests on ${build##*/}"
-  cp "$build" "$program"
-  run_program_tests "$CI_SCRATCH/tests" ||
-    fail "the whole-program tests fail on ${build##*/}"
+for preset in default linux-i686; do
+  cp "$builds/gcc-c++11" "$program"
+  build_program_tests "$preset" "$program" "$CI_SCRATCH/tests-$preset"
 done
+tested=()
+for build in "${under_test[@]}"; do
+  name=${build%-c++*}
+  preset=${presets[$name]}
+  echo "the whole-program tests of $preset on $build"
+  cp "$builds/$build" "$program"
+  junit=$CI_SCRATCH/$build.xml
+  run_program_tests "$CI_SCRATCH/tests-$preset" --output-junit "$junit" ||
+    fail "the whole-program tests fail on $build"
+  faked_clock_cases "$junit" "${faked_clock[$preset]}" "$build"
+  tested+=("$build")
+done
+# The list of builds is checked where it was used: the tests ran on the
+# C++11 build and the newest of every compiler.
+for name in "${!compilers[@]}"; do
+  for build in "$name-c++11" "$name-${newest[$name]}"; do
+    [[ " ${tested[*]} " == *" $build "* ]] ||
+      fail "the whole-program tests did not run on $build"
+  done
+done
+
+# Without main.cpp's defines of its clock, a 32-bit build reads the 32-bit
+# time, and the tests say so.
+sed '/^#define _TIME_BITS /d; /^#define _FILE_OFFSET_BITS /d' main.cpp \
+  >"$CI_SCRATCH/clock32.cpp"
+g++ -m32 -std=c++11 "${flags[@]}" "$CI_SCRATCH/clock32.cpp" -o "$program"
+must_fail "the tests' check of the clock, without main.cpp's defines" \
+  "Reads64BitClock (Failed)" \
+  run_program_tests "$CI_SCRATCH/tests-linux-i686" -R '^Reads64BitClock$'

@@ -1,0 +1,136 @@
+// The program run at a second of the test's choosing, which libfaketime's
+// faketime sets for it: a second whose table ties at the top, whatever the
+// second the tests run in, and seconds past 2038. The clock is set, not
+// read, so these cases need no lock on it.
+#include "report_check.h"
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The row sums' highest value is shared: only then does the tie rule
+// decide the winner.
+bool TiesAtTheTop(const std::vector<std::vector<int>> &table) {
+  std::vector<int> sums;
+  for (const std::vector<int> &row : table) {
+    int sum = 0;
+    for (const int cell : row) {
+      sum += cell;
+    }
+    sums.push_back(sum);
+  }
+  int highest = sums[0];
+  int holders = 0;
+  for (const int sum : sums) {
+    if (sum > highest) {
+      highest = sum;
+      holders = 0;
+    }
+    if (sum == highest) {
+      holders++;
+    }
+  }
+  return holders > 1;
+}
+
+// SECOND as faketime's -f takes a fixed time: in local time, which
+// libfaketime reads back in the same time zone, and the clock stands still
+// there. Empty for a second that local time names twice, as a change from
+// summer time does, or never.
+std::string FixedTime(std::time_t second) {
+  std::tm local = *std::localtime(&second);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  local.tm_isdst = -1;
+  return std::mktime(&local) == second ? std::string(text) : std::string();
+}
+
+// The program run by faketime with its clock at SECOND, and the report it
+// printed. A report that is the table of the real second, not of SECOND,
+// means that libfaketime did not reach the program's clock: the case is
+// then skipped, saying so, as it is where configure found that faketime
+// cannot be used.
+struct FakedRun {
+  bool reached = false;
+  std::string skipped; // why, when the clock could not be set
+  RunResult run;
+  Report report;
+};
+
+FakedRun RunAt(std::time_t second) {
+  FakedRun faked;
+  // Empty where configure found that it cannot be used, and said why.
+  const std::string faketime = FELADAT36_FAKETIME;
+  if (faketime.empty()) {
+    faked.skipped = FELADAT36_FAKED_CLOCK_NOTE;
+    return faked;
+  }
+  const std::string fixed = FixedTime(second);
+  if (fixed.empty()) {
+    faked.skipped =
+        "local time names second " + std::to_string(second) + " twice or never";
+    return faked;
+  }
+  RunOptions options;
+  options.program = faketime;
+  options.args = {"-f", fixed, ProgramUnderTest()};
+  const std::time_t before = std::time(nullptr);
+  faked.run = RunProgram(options);
+  const std::time_t after = std::time(nullptr);
+  if (!ParseReport(faked.run.out, faked.report)) {
+    faked.reached = true; // the checks that follow say what is wrong
+    return faked;
+  }
+  for (std::time_t real = before; real <= after; real++) {
+    if (faked.report.table == DrawnTable(static_cast<unsigned int>(real)) &&
+        faked.report.table != DrawnTable(static_cast<unsigned int>(second))) {
+      faked.skipped = "libfaketime did not reach the program's clock, which "
+                      "read the real second";
+      return faked;
+    }
+  }
+  faked.reached = true;
+  return faked;
+}
+
+TEST(FakedClockTest, ATieAtTheTopGoesToTheEarliest) {
+  // The first second from now on whose table ties at the top.
+  std::time_t second = std::time(nullptr);
+  while (!TiesAtTheTop(DrawnTable(static_cast<unsigned int>(second))) ||
+         FixedTime(second).empty()) {
+    second++;
+  }
+  const FakedRun faked = RunAt(second);
+  if (!faked.reached) {
+    GTEST_SKIP() << faked.skipped << ": the tie rule is not checked";
+  }
+  Report report;
+  ASSERT_TRUE(GoodRun(faked.run, report)) << "at second " << second;
+  EXPECT_EQ(report.table, DrawnTable(static_cast<unsigned int>(second)));
+}
+
+// 2040-01-01 00:00:00 UTC and the second after it: each draws its own
+// table, as a clock that stopped in 2038 would not.
+TEST(FakedClockTest, PastTheYear2038EachSecondDrawsItsOwnTable) {
+  const std::time_t seconds[] = {2208988800, 2208988801};
+  std::vector<Report> reports;
+  for (const std::time_t second : seconds) {
+    const FakedRun faked = RunAt(second);
+    if (!faked.reached) {
+      GTEST_SKIP() << faked.skipped;
+    }
+    Report report;
+    ASSERT_TRUE(GoodRun(faked.run, report)) << "at second " << second;
+    EXPECT_EQ(report.table, DrawnTable(static_cast<unsigned int>(second)))
+        << "at second " << second;
+    reports.push_back(report);
+  }
+  EXPECT_NE(reports[0].table, reports[1].table);
+}
+
+} // namespace
