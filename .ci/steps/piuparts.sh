@@ -15,17 +15,22 @@ source .ci/lib.sh
 
 deb=$(artifact deb)
 [[ -f $deb ]] || fail "no package at $deb"
-# The root's sources are the suite's own, and its chroots and logs stay in
-# the step's scratch folder. The root has apt-utils, with which debconf
-# leaves a folder of its own at any install; piuparts, used to roots
-# without it, would take that for the package's.
+# The root's sources are the suite's own, and its chroots stay in the
+# step's scratch folder. The root has apt-utils, with which debconf leaves
+# a folder of its own at any install; piuparts, used to roots without it,
+# would take that for the package's. Its whole log, where dpkg's warnings
+# on its purge of a removed package are its own, goes to a file; the step
+# shows its verdicts, and from its first error on where it fails.
 piuparts_in() {
-  local name=$1
+  local log=$CI_SCRATCH/$1.log
   shift
-  piuparts --basetgz "$(artifact bookworm)" --distribution bookworm \
+  if ! piuparts --basetgz "$(artifact bookworm)" --distribution bookworm \
     --keep-sources-list --no-upgrade-test --tmpdir "$CI_SCRATCH" \
-    --ignore=/var/cache/debconf/tmp.ci/ \
-    --log-file "$CI_SCRATCH/$name.log" "$@"
+    --ignore=/var/cache/debconf/tmp.ci/ "$@" >"$log" 2>&1; then
+    sed -n '/ERROR:/,$p' "$log"
+    return 1
+  fi
+  grep 'PASS:' "$log"
 }
 
 # The fixture: the package, with a file made at install that nothing
