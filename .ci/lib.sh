@@ -78,15 +78,17 @@ artifact() {
 # Runs the shell script SCRIPT as root in a fresh Debian root of SUITE,
 # unpacked from the roots step's tarball, after copying it and the folder
 # TREE into /root. The root goes when the script ends. The run's output,
-# kept in the log $CI_SCRATCH/SCRIPT.log, must show that each block NAME...
-# of block_script's that the run holds reached its end, and no error line
-# of Wine's, which a newcomer would take for a failure: checked here, so
-# that no run goes without the check.
+# kept in the log $CI_SCRATCH/SCRIPT.log, must show that each block that
+# block_script wrote into SCRIPT, or into the scripts INNER... in TREE that
+# it runs, reached its end; and no error line of Wine's, which a newcomer
+# would take for a failure: checked here, so that no run goes without it.
 in_fresh_root() {
-  local suite=$1 tree=$2 script=$3 name log
+  local suite=$1 tree=$2 script=$3 log ends end
   shift 3
-  (($#)) || fail "in_fresh_root: no block named to check the end of"
   log=$CI_SCRATCH/${script##*/}.log
+  # The blocks' last lines, run here, say what the run must have said.
+  ends=$(grep -h '^echo CI:\\ the\\ end\\ of\\ ' "$script" "$@" | bash)
+  [[ -n $ends ]] || fail "${script##*/} holds no block of block_script's"
   mkdir -p "$CI_SCRATCH/tmp"
   # mmdebstrap makes /dev itself; the tarball's own is left out.
   TMPDIR=$CI_SCRATCH/tmp mmdebstrap --variant=custom --skip=update \
@@ -95,9 +97,9 @@ in_fresh_root() {
     --customize-hook="chroot \"\$1\" bash /root/${script##*/} </dev/null" \
     "$suite" /dev/null 2>&1 | tee "$log" ||
     fail "the run of ${script##*/} in a fresh $suite root failed"
-  for name; do
-    grep -qxF "CI: the end of $name" "$log" || fail "$name stopped before its end"
-  done
+  while IFS= read -r end; do
+    grep -qxF "$end" "$log" || fail "${end#CI: the end of } stopped before its end"
+  done <<<"$ends"
   ! grep -F 'XDG_RUNTIME_DIR is invalid' "$log" || fail "Wine printed an error in $log"
 }
 

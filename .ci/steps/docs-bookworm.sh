@@ -46,7 +46,7 @@ program_tests=$(doc_block CONTRIBUTING.md Layout 1 |
   {
     echo "$program_tests"
     # They ran, on that program, not on one built of their own.
-    echo "ctest --test-dir build/installed -L '^program\$' -N --no-tests=error"
+    echo "ctest --test-dir build/installed -L '^program\$' -N | grep 'Total Tests: [1-9]'"
     echo 'test ! -e build/installed/feladat36'
   } | block_script learner-tests
   doc_block README.md More 1 | block_script install
@@ -85,8 +85,6 @@ git show --format= --name-only HEAD | LC_ALL=C sort | diff <(printf "%s\n" CMake
 cmake --preset default -DBUILD_TESTING=OFF
 EOF
 } >"$home/user.sh"
-user=(source files-before build learner-tests install path uninstall
-  as-unpacked package package-removed bump release released)
 
 # Root's own lines. CI's gates in the root are lib.sh's, from the clone.
 {
@@ -134,13 +132,12 @@ EOF
     echo "su -l -c 'command -v feladat36'"
   } | block_script root-path
 } >"$CI_SCRATCH/root.sh"
-root=(learner-setup learner newcomer absence package-lists root-path)
 cat "$CI_SCRATCH/root.sh" "$home/user.sh"
 
 # A run that stops before a block's end fails, though its script passed.
 block_script early.sh <<<'exit 0' >"$CI_SCRATCH/early.sh"
 mkdir "$CI_SCRATCH/empty"
 must_fail "a run in a fresh root that stops early" "early.sh stopped before its end" \
-  in_fresh_root bookworm "$CI_SCRATCH/empty" "$CI_SCRATCH/early.sh" early.sh
+  in_fresh_root bookworm "$CI_SCRATCH/empty" "$CI_SCRATCH/early.sh"
 
-in_fresh_root bookworm "$home" "$CI_SCRATCH/root.sh" "${root[@]}" "${user[@]}"
+in_fresh_root bookworm "$home" "$CI_SCRATCH/root.sh" "$home/user.sh"

@@ -29,7 +29,6 @@ EOF
   doc_block README.md 'Install, build and test' 1 | as_root | block_script build
   doc_block CONTRIBUTING.md Windows 1 | as_root | block_script windows
 } >"$CI_SCRATCH/root.sh"
-blocks=(setup learner learner-ran source-setup source build windows)
 cat "$CI_SCRATCH/root.sh"
 
 # The run's output goes through the check of Wine's errors: a run that
@@ -38,6 +37,6 @@ mkdir "$CI_SCRATCH/empty"
 block_script wine-error.sh >"$CI_SCRATCH/wine-error.sh" \
   <<<"echo 'error: XDG_RUNTIME_DIR is invalid or not set in the environment.'"
 must_fail "a run in a fresh root that shows Wine's error" "Wine printed an error" \
-  in_fresh_root trixie "$CI_SCRATCH/empty" "$CI_SCRATCH/wine-error.sh" wine-error.sh
+  in_fresh_root trixie "$CI_SCRATCH/empty" "$CI_SCRATCH/wine-error.sh"
 
-in_fresh_root trixie "$tree" "$CI_SCRATCH/root.sh" "${blocks[@]}"
+in_fresh_root trixie "$tree" "$CI_SCRATCH/root.sh"
