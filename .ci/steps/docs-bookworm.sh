@@ -104,18 +104,22 @@ source /root/newcomer/clone/.ci/lib.sh
 test_only=(libgtest-dev libxml2-utils strace)
 git clone -q /root/newcomer/clone /root/nocheck/feladat36
 cd /root/nocheck/feladat36
+# The tests' own packages gone; the Build-Depends without the tests bring
+# none of them back.
 apt-get purge -y --autoremove "${test_only[@]}"
 apt-get build-dep -y --build-profiles=nocheck .
 for package in "${test_only[@]}"; do if installed "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)"; then fail "$package is installed"; fi; done
 dpkg-checkbuilddeps -P nocheck debian/control
 must_fail "Build-Depends with the tests, on a system without their packages" "Unmet build dependencies: ${test_only[*]}" dpkg-checkbuilddeps debian/control
 must_fail "a configure with the tests where GoogleTest is missing" "Could NOT find GTest" cmake -S . -B /root/gtest-missing
-DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -us -uc -b
+DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -us -uc -b -j4
+# All but strace: -d, or dpkg-buildpackage would stop for want of it
+# before the tests could say so.
 apt-get build-dep -y .
 apt-get purge -y strace
 git clone -q /root/newcomer/clone /root/no-strace/feladat36
 cd /root/no-strace/feladat36
-must_fail "the package build where strace is missing" "OpensNoFile did not run" dpkg-buildpackage -us -uc -b -d
+must_fail "the package build where strace is missing" "OpensNoFile did not run" dpkg-buildpackage -us -uc -b -d -j4
 EOF
   block_script package-lists <<'EOF'
 cd /root/newcomer/clone
