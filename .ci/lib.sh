@@ -59,7 +59,8 @@ project_version() {
   sed -n 's/^project(feladat36 VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
 }
 
-# The path of the artifact KIND (tarball, deb or zip) in $CI_ARTIFACTS/KIND,
+# The path of the artifact KIND (tarball, deb, zip, or the base root of a
+# suite, bookworm or trixie) in $CI_ARTIFACTS/KIND,
 # where its maker leaves it, or in the folder given: the one place that
 # names the artifacts' files. deb-log is the Debian package's build log,
 # beside it in the artifact deb, named as debuild names it.
@@ -71,6 +72,7 @@ artifact() {
   deb) echo "$folder/feladat36_${version}_$(dpkg --print-architecture).deb" ;;
   deb-log) echo "$folder/feladat36_${version}_$(dpkg --print-architecture).build" ;;
   zip) echo "$folder/feladat36-$version-win32.zip" ;;
+  bookworm | trixie) echo "$folder/$kind.tar.gz" ;;
   *) fail "no artifact named $kind" ;;
   esac
 }
@@ -105,16 +107,72 @@ cxx11_only() {
 }
 
 # Runs the shell script SCRIPT as root in a fresh Debian root of SUITE,
-# with nothing but the base system, after copying it and the folder TREE
-# into /root. The root is made in the step's scratch folder and goes when
-# the script ends.
+# unpacked from the roots step's tarball, after copying it and the folder
+# TREE into /root. The root goes when the script ends. The run's output,
+# kept in the log $CI_SCRATCH/SCRIPT.log, must show that each block that
+# block_script wrote into SCRIPT, or into the scripts INNER... in TREE that
+# it runs, reached its end; and no error line of Wine's, which a newcomer
+# would take for a failure: checked here, so that no run goes without it.
 in_fresh_root() {
-  local suite=$1 tree=$2 script=$3
+  local suite=$1 tree=$2 script=$3 log ends end
+  shift 3
+  log=$CI_SCRATCH/${script##*/}.log
+  # The blocks' last lines, run here, say what the run must have said.
+  ends=$(grep -h '^echo CI:\\ the\\ end\\ of\\ ' "$script" "$@" | bash)
+  [[ -n $ends ]] || fail "${script##*/} holds no block of block_script's"
   mkdir -p "$CI_SCRATCH/tmp"
-  TMPDIR=$CI_SCRATCH/tmp mmdebstrap \
+  # mmdebstrap makes /dev itself; the tarball's own is left out.
+  TMPDIR=$CI_SCRATCH/tmp mmdebstrap --variant=custom --skip=update \
+    --setup-hook="tar -C \"\$1\" --exclude='./dev/*' -xf $(artifact "$suite")" \
     --customize-hook="copy-in $tree $script /root" \
     --customize-hook="chroot \"\$1\" bash /root/${script##*/} </dev/null" \
-    "$suite" /dev/null
+    "$suite" /dev/null 2>&1 | tee "$log" ||
+    fail "the run of ${script##*/} in a fresh $suite root failed"
+  while IFS= read -r end; do
+    grep -qxF "$end" "$log" || fail "${end#CI: the end of } stopped before its end"
+  done <<<"$ends"
+  ! grep -F 'XDG_RUNTIME_DIR is invalid' "$log" || fail "Wine printed an error in $log"
+}
+
+# A script named NAME of the shell lines on standard input, a code block of
+# the docs as a reader copies it, say: run whole under set -euxo pipefail,
+# and saying at its end that it reached it, which in_fresh_root checks.
+# Each line runs through eval, whose status is the line's: set -e alone
+# would let a line such as "a && b" pass when a fails. A command split over
+# lines fails there, and so fails the script.
+block_script() {
+  local line
+  echo 'set -euxo pipefail'
+  while IFS= read -r line; do
+    printf 'eval %q\n' "$line"
+  done
+  echo "echo $(printf '%q' "CI: the end of $1")"
+}
+
+# The code block number N (from 1) in the section of the Markdown file
+# FILE headed HEADING, as a reader copies it: the blocks found by a
+# Markdown parser, so that a block in a list comes without its indent.
+doc_block() {
+  /usr/bin/python3 - "$@" <<'EOF' || fail "$1 has no code block $3 under \"$2\""
+import sys
+from markdown_it import MarkdownIt
+
+path, heading, number = sys.argv[1], sys.argv[2], int(sys.argv[3])
+with open(path, encoding="utf-8") as text:
+    tokens = MarkdownIt().parse(text.read())
+level, blocks = None, []
+for token, after in zip(tokens, tokens[1:] + [None]):
+    if token.type == "heading_open":
+        if level and token.tag <= level:
+            break
+        if after.content == heading:
+            level = token.tag
+    elif level and token.type == "fence":
+        blocks.append(token.content)
+if len(blocks) < number:
+    sys.exit(1)
+sys.stdout.write(blocks[number - 1])
+EOF
 }
 
 # Runs a command with HOME set to the folder HOME and no XDG folders or Wine
@@ -131,47 +189,6 @@ with_home() {
 # their sudo words, as the docs say. Reads lines, writes them for root.
 as_root() {
   sed 's/\bsudo //g'
-}
-
-# A step that runs the docs' lines in a script of its own names them in
-# its header, a "# runs:" line each, with a text that the line holds.
-# marked_script writes a script named NAME of the lines LINE..., under
-# set -e, each followed by a mark that it ran, and a mark of its end;
-# ran_each then reads the run's output LOG and fails unless each script
-# NAME reached its end and lines holding the promised texts of the step
-# STEP ran in the order promised: a line dropped, skipped or never reached
-# fails the step.
-marked_script() {
-  local name=$1 line
-  shift
-  echo 'set -euxo pipefail'
-  for line; do
-    # An empty line is a doc line that was not found.
-    [[ -n $line ]] || fail "$name: an empty line, in: $*"
-    printf '%s\n' "$line" "echo $(printf '%q' "CI ran: $line")"
-  done
-  echo "echo $(printf '%q' "CI ran: the end of $name")"
-}
-
-ran_each() {
-  local step=$1 log=$2 name text promised marks=() i=0
-  shift 2
-  mapfile -t marks < <(grep '^CI ran: ' "$log")
-  for name; do
-    grep -qxF "CI ran: the end of $name" "$log" ||
-      fail "$name stopped before its end"
-  done
-  promised=$(sed -n 's/^# runs: //p' "$step")
-  [[ -n $promised ]] || fail "$step names no line that it runs"
-  # In the order promised, so that a text promised twice must run twice.
-  while IFS= read -r text; do
-    while ((i < ${#marks[@]})) && [[ ${marks[i]} != *"$text"* ]]; do
-      i=$((i + 1))
-    done
-    ((i < ${#marks[@]})) ||
-      fail "no line that holds \"$text\" ran, after the lines promised before it"
-    i=$((i + 1))
-  done <<<"$promised"
 }
 
 # The whole-program tests of the preset PRESET, for the program PROGRAM

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The installed package tested the Debian way, from the source tarball, in
-# a fresh Debian root of the step's own that has none of the test's
-# Depends: autopkgtest must install them from debian/tests/control, so a
-# Depends that misses one fails here. The test's proof that every
-# whole-program test passed, and the check that the root lacks the Depends,
-# are each shown to fail where they must.
-# packages: autopkgtest mmdebstrap python3-debian cmake libxml2-utils
-# needs: deb tarball
+# The installed package tested the Debian way, from the source tarball, on
+# autopkgtest's own unshare server, whose testbed is the roots step's fresh
+# Debian 12 root and has none of the test's Depends: autopkgtest must
+# install them from debian/tests/control, so a Depends that misses one
+# fails here. The test's proof that every whole-program test passed, and
+# the check that the root lacks the Depends, are each shown to fail where
+# they must. Where the machine cannot run the server, the step says why.
+# packages: autopkgtest python3-debian cmake libxml2-utils uidmap
+# needs: deb tarball bookworm
 # limit: 1500
-# unshare: the testbed's mounts, in a mount namespace
+# unshare: the testbed, in user and mount namespaces of its own
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
@@ -79,47 +80,40 @@ EOF
 mapfile -t depends <<<"$names"
 [[ -n $names ]] || fail "debian/tests/control names no package"
 
-# apt-utils is autopkgtest's own: it makes an archive of the package.
-root=$CI_SCRATCH/testbed
-mmdebstrap --variant=apt --skip=cleanup/apt/lists --include=apt-utils \
-  bookworm "$root"
-# autopkgtest installs the Depends with the root's apt, from the network.
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-# Fails if the root ROOT has any of the PACKAGES installed.
+# The testbed's packages, from the dpkg status in the root's tarball.
+base=$(artifact bookworm)
+mkdir "$CI_SCRATCH/base"
+tar -xf "$base" -C "$CI_SCRATCH/base" ./var/lib/dpkg/status
+# Fails if the dpkg database ADMINDIR has any of the PACKAGES installed.
 lacks() {
-  local root=$1 package
+  local admindir=$1 package
   shift
   for package in "$@"; do
-    if installed "$(chroot "$root" dpkg-query -W -f='${Status}' "$package" 2>/dev/null)"; then
+    if installed "$(dpkg-query --admindir="$admindir" -W -f='${Status}' "$package" 2>/dev/null)"; then
       fail "the fresh root already has $package, which the tests depend on"
     fi
   done
 }
-lacks "$root" "${depends[@]}"
+lacks "$CI_SCRATCH/base/var/lib/dpkg" "${depends[@]}"
 echo "the fresh root has none of: ${depends[*]}"
 must_fail "the check of the root on a package it has" "already has dpkg" \
-  lacks "$root" dpkg
+  lacks "$CI_SCRATCH/base/var/lib/dpkg" dpkg
 
-# autopkgtest and its chroot server run the testbed's commands with their
-# own environment, whose TMPDIR names a folder of the host: the testbed gets
-# a folder of that name of its own.
-install -d -m 1777 "$root${TMPDIR:-/tmp}"
+# The server maps the testbed's users to subordinate ids of root's, which
+# CI gives root where it has none, as the driver adds the i386 architecture.
+if ! getsubids root >/dev/null 2>&1 || ! getsubids -g root >/dev/null 2>&1; then
+  usermod --add-subuids 100000-165535 --add-subgids 100000-165535 root
+fi
+command -v autopkgtest-virt-unshare >/dev/null ||
+  fail "this autopkgtest has no unshare server, autopkgtest-virt-unshare"
+refused=$(unshare --map-auto --map-root-user --user --mount true 2>&1) ||
+  fail "this machine refuses the unshare server's namespaces: ${refused//$'\n'/; }"
 
-# The root's /proc and /dev/pts are mounted in a mount namespace of the
-# step's own, so they go when it ends.
-in_testbed() {
-  set -euo pipefail
-  local root=$1
-  shift
-  mount -t proc proc "$root/proc"
-  mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
-  autopkgtest "$@" -- chroot "$root"
-}
-export -f in_testbed
+# The root holds no package lists: --apt-upgrade fetches them first.
 results=$CI_SCRATCH/results
 status=0
-unshare --mount --propagation private bash -c 'in_testbed "$@"' in_testbed \
-  "$root" --output-dir "$results" "$deb" "$source_tree" || status=$?
+autopkgtest --apt-upgrade --output-dir "$results" "$deb" "$source_tree" -- \
+  unshare --tarball "$base" || status=$?
 summary=$(cat "$results/summary" 2>/dev/null || true)
 # What the test said on stderr, which autopkgtest keeps in its own file, and
 # the end of autopkgtest's log, which says what broke when the testbed did.

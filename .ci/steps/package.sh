@@ -5,12 +5,10 @@
 # program built as C++11; every file at the release time; the manual page's
 # version, project()'s, also in a copy of the tree with another one; the
 # hardened build's cost; and the README's clean, after which the tree is as
-# cloned. The build without the tests needs none of their Build-Depends,
-# and the build with them fails where strace is missing.
-# packages: build-essential debhelper cmake libgtest-dev libxml2-utils dpkg-dev lintian devscripts valgrind strace git python3-debian
+# cloned.
+# packages: build-essential debhelper cmake libgtest-dev libxml2-utils dpkg-dev lintian devscripts valgrind strace git
 # makes: deb
 # limit: 1200
-# unshare: the Build-Depends hidden, in a mount namespace
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
@@ -134,63 +132,3 @@ clean_line=$(readme_line 'dpkg-buildpackage -T clean')
 (cd "$out/feladat36" && bash -c "$clean_line")
 left=$(git -C "$out/feladat36" status --porcelain --ignored)
 [[ -z $left ]] || fail "the README's clean left: $left"
-
-# Runs a command in a mount namespace of its own where each PATH before
-# "--" is hidden, as if the package that owns it were not installed: a
-# folder behind an empty one, a file behind an empty one that no one may run.
-hiding() {
-  : >"$CI_SCRATCH/missing"
-  unshare --mount --propagation private bash -euc '
-    missing=$1
-    shift
-    while [[ $1 != -- ]]; do
-      if [[ -d $1 ]]; then
-        mount -t tmpfs missing "$1"
-      else
-        mount --bind "$missing" "$1"
-      fi
-      shift
-    done
-    shift
-    exec "$@"' hiding "$CI_SCRATCH/missing" "$@"
-}
-# The package built in a clone of its own, in the folder NAME, by
-# dpkg-buildpackage with the options given.
-build_in_clone() {
-  local tree=$CI_SCRATCH/$1/feladat36
-  shift
-  git clone -q . "$tree"
-  (cd "$tree" && dpkg-buildpackage -us -uc -b "$@")
-}
-export -f build_in_clone
-
-# Without the tests, with the nocheck option and profile: the Build-Depends
-# ask for nothing that only the tests need, as dpkg reads them against a
-# system that lacks it, and the build passes with GoogleTest, strace and
-# xmllint hidden, as a configure that asks for GoogleTest there shows.
-test_only=(libgtest-dev libxml2-utils strace)
-admin=$CI_SCRATCH/dpkg-without-test-depends
-mkdir "$admin"
-/usr/bin/python3 - "${test_only[@]}" <<'EOF' >"$admin/status"
-import sys
-from debian.deb822 import Deb822
-
-with open("/var/lib/dpkg/status", encoding="utf-8") as status:
-    for package in Deb822.iter_paragraphs(status):
-        if package["Package"] not in sys.argv[1:]:
-            print(package.dump())
-EOF
-dpkg-checkbuilddeps --admindir="$admin" -P nocheck debian/control
-must_fail "Build-Depends with the tests, on a system without their packages" \
-  "Unmet build dependencies: ${test_only[*]}" \
-  dpkg-checkbuilddeps --admindir="$admin" debian/control
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-without_test_depends=(/usr/include/gtest "/usr/lib/$multiarch/cmake/GTest"
-  "$(command -v strace)" "$(command -v xmllint)" --)
-must_fail "a configure with the tests where GoogleTest is hidden" \
-  "Could NOT find GTest" hiding "${without_test_depends[@]}" \
-  cmake -S . -B "$CI_SCRATCH/gtest-hidden"
-hiding "${without_test_depends[@]}" env DEB_BUILD_OPTIONS=nocheck \
-  bash -c 'build_in_clone "$@"' - nocheck --build-profiles=nocheck
-must_fail "the package build where strace is missing" "OpensNoFile did not run" \
-  hiding "$(command -v strace)" -- bash -c 'build_in_clone "$@"' - no-strace

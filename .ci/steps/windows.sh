@@ -100,6 +100,10 @@ zip_times=$(TZ=UTC zipinfo -T "$zip" | awk '$1 ~ /^-/ { print $7 }' | sort -u)
 entries=$(zipinfo -1 "$zip" | LC_ALL=C sort)
 [[ $entries == $'LICENSE.txt\nREADME.txt\nTHIRD-PARTY-NOTICES.txt\nfeladat36.cmd\nfeladat36.exe\nmain.cpp' ]] ||
   fail "unexpected zip contents: $entries"
+# What ships is what was tested: the zip's .exe is, byte for byte, the one
+# that the workflow's tests ran on.
+unzip -p "$zip" feladat36.exe | cmp - build/windows-i686/feladat36.exe ||
+  fail "the zip's feladat36.exe is not the one the tests ran on"
 
 mkdir "$CI_ARTIFACTS/zip"
 cp "$zip" "$(artifact zip)"
