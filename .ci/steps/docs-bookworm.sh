@@ -7,7 +7,7 @@
 # Debian package's removal, and the program that main.cpp alone gave
 # passes the whole-program tests; the same user then makes a release in a
 # clone by CONTRIBUTING.md's lines, in a home of its own where git knows
-# nobody. Root then shows that the package's test Build-Depends are the
+# nobody, and runs a step of CI with sudo, by its lines. Root then shows that the package's test Build-Depends are the
 # tests' alone, by their real absence: with GoogleTest, xmllint and strace
 # removed, the build without the tests needs none of them, and with all but
 # strace the build with the tests fails, saying why. Root installs every
@@ -78,6 +78,9 @@ test -z "$(git status --porcelain)"
 git show --format= --name-only HEAD | LC_ALL=C sort | diff <(printf "%s\n" CMakeLists.txt debian/changelog) -
 cmake --preset default -DBUILD_TESTING=OFF
 EOF
+  # CONTRIBUTING.md's CI lines but the last, the whole CI: the user with
+  # sudo lists the steps and runs one, which installs what it needs.
+  doc_block CONTRIBUTING.md 'What CI runs' 1 | head -n 2 | block_script ci
 } >"$home/user.sh"
 
 # Root's own lines. CI's gates in the root are lib.sh's, from the clone.
