@@ -64,8 +64,10 @@ packs_source_alone "$clone" "$(git -C "$clone" ls-files)"
 mkdir "$CI_SCRATCH/dsc"
 dpkg-source --no-check -x "$clone/../feladat36_$version.dsc" "$CI_SCRATCH/dsc/feladat36"
 log=$CI_SCRATCH/dsc/build.log
+# A failure shows the build's log from its first error on.
 (cd "$CI_SCRATCH/dsc/feladat36" && dpkg-buildpackage -us -uc) >"$log" 2>&1 ||
-  { tail -n 40 "$log"; fail "the package does not build from the source package"; }
+  { sed -n '/CMake Error\|error:\|\*\*\*/,$p' "$log" | head -n 80
+    fail "the package does not build from the source package"; }
 grep -q 'would take are not checked' "$log" ||
   fail "the unpacked source package's build does not say that it did not check"
 grep -Ex '[1-9][0-9]* tests passed' "$log" ||
