@@ -66,7 +66,7 @@ dpkg-source --no-check -x "$clone/../feladat36_$version.dsc" "$CI_SCRATCH/dsc/fe
 log=$CI_SCRATCH/dsc/build.log
 # A failure shows the build's log from its first error on.
 (cd "$CI_SCRATCH/dsc/feladat36" && dpkg-buildpackage -us -uc) >"$log" 2>&1 ||
-  { sed -n '/CMake Error\|error:\|\*\*\*/,$p' "$log" | head -n 80
+  { awk '/CMake Error|error:|\*\*\*/ { on = 1 } on && shown++ < 80' "$log"
     fail "the package does not build from the source package"; }
 grep -q 'would take are not checked' "$log" ||
   fail "the unpacked source package's build does not say that it did not check"
