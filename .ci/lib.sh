@@ -201,22 +201,21 @@ build_program_tests() {
   with_home "$build.home" cmake --preset "$preset" -B "$build" \
     -DFELADAT36_PROGRAM_UNDER_TEST="$program"
   with_home "$build.home" cmake --build "$build" --target feladat36_tests -j 4
-  # A build that made a program of its own would test that one instead.
-  local made
-  for made in "$build/feladat36" "$build/feladat36.exe"; do
-    [[ ! -e $made ]] || fail "the tests of $program built a program of their own: $made"
-  done
+  # The build's own check that it made no program of its own, there only
+  # where the setting took.
+  with_home "$build.home" ctest --test-dir "$build" --no-tests=error \
+    --output-on-failure -R '^BuildsNoProgramOfItsOwn$'
 }
 
-# Fails unless every FakedClockTest case in the CTest JUnit file JUNIT, of
-# the tests of BUILD, has the status STATUS: "run" where faketime sets the
-# program's clock, "notrun" where the cases are skipped.
+# Fails unless every test in the CTest JUnit file JUNIT, of the tests of
+# BUILD, ran and passed, FakedClockTest's cases among them, with STATUS
+# "run" where faketime sets the program's clock; with "notrun", where it
+# cannot, all the tests but those cases, which must have been skipped.
 faked_clock_cases() {
-  local junit=$1 status=$2 build=$3 all matched
-  all=$(xmllint --xpath 'count(//testcase[starts-with(@name, "FakedClockTest.")])' "$junit")
-  matched=$(xmllint --xpath "count(//testcase[starts-with(@name, \"FakedClockTest.\")][@status=\"$status\"])" "$junit")
-  ((all > 0 && matched == all)) ||
-    fail "on $build, $matched of the $all FakedClockTest cases are $status"
+  local junit=$1 status=$2 build=$3 option=-n
+  [[ $status == run ]] || option=-s
+  debian/tests/all-passed "$option" 'FakedClockTest.*' "$junit" ||
+    fail "on $build, not every test ran as it should: the lines above say which"
 }
 
 # Runs the tests that build_program_tests built in BUILD, with ctest's

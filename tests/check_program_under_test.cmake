@@ -4,10 +4,11 @@ cmake_minimum_required(VERSION 3.25)
 # is compiled into them, so configuring is enough to know: the source tree
 # SOURCE is configured in SCRATCH, a folder of this test's own, to test a
 # stand-in, and CMake's file API tells what generation decided. Configure
-# refuses a path that is no program; every test binary is compiled with the
-# stand-in's path; and building them all does not build the program. Then
-# the label "program" must select the whole-program tests of BUILD, the
-# build this test belongs to (its configuration CONFIG), and no others.
+# refuses a path that is no program, and every test binary is compiled with
+# the stand-in's path; that such a build makes no program of its own is
+# its test BuildsNoProgramOfItsOwn's. Then the label "program" must select
+# the whole-program tests of BUILD, the build this test belongs to (its
+# configuration CONFIG), and no others.
 # GENERATOR, CXX and TOOLCHAIN are that build's.
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
@@ -98,10 +99,6 @@ function(built_with name out)
 endfunction()
 
 built_with(feladat36_tests built)
-if(feladat36 IN_LIST built)
-  message(FATAL_ERROR "building the tests builds the program, which they do "
-    "not test: ${built}")
-endif()
 set(binaries "")
 foreach(target IN LISTS built)
   string(JSON type GET "${target_${target}}" type)

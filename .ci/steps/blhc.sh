@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# blhc, as Debian's pipeline runs it, on the log of the Debian package's
-# build that the package step made: each compile and link took the
-# hardening flags that dpkg-buildflags gives, all of them, as debian/rules
-# asks with hardening=+all. It is shown to fail a copy of the log whose
-# compiles lack the stack protector.
+# blhc on the log of the Debian package's build that the package step
+# made: with --all, each compile and link must have taken every hardening
+# flag that dpkg-buildflags gives with hardening=+all, as debian/rules asks,
+# bindnow and PIE included, whatever the log says was asked; with --debian,
+# it knows that Debian's GCC makes PIE by itself. It is shown to fail a copy
+# of the log whose compiles lack the stack protector.
 # packages: blhc
 # needs: deb
 # limit: 120
@@ -13,7 +14,6 @@ source .ci/lib.sh
 
 log=$(artifact deb-log)
 [[ -s $log ]] || fail "no build log at $log"
-# --debian: Debian's GCC makes PIE by itself, with no flag to see.
 check() {
   blhc --all --debian --line-numbers "$@"
 }

@@ -2,7 +2,7 @@
 # Debian's archive-wide rebuild with Clang: the package configures, builds
 # and passes its tests with the compiler the environment names. nostrip,
 # since bookworm's dwz cannot read the DWARF 5 that Clang writes.
-# packages: binutils clang cmake debhelper dpkg-dev git libgtest-dev libxml2-utils strace
+# packages: build-dep clang binutils git
 # limit: 1200
 set -euo pipefail
 # shellcheck source=.ci/lib.sh

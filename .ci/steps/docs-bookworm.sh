@@ -8,9 +8,10 @@
 # passes the whole-program tests; the same user then makes a release in a
 # clone by CONTRIBUTING.md's lines, in a home of its own where git knows
 # nobody, and runs a step of CI with sudo, by its lines. Root then shows that the package's test Build-Depends are the
-# tests' alone, by their real absence: with GoogleTest, xmllint and strace
-# removed, the build without the tests needs none of them, and with all but
-# strace the build with the tests fails, saying why. Root installs every
+# tests' alone, by their real absence: with GoogleTest, xmllint, strace and
+# faketime removed, the build without the tests needs none of them, and with
+# all but strace, or all but faketime, the build with the tests fails,
+# saying why. Root installs every
 # step's package list together, as the driver would on a fresh machine:
 # each name is a Debian 12 package, and they install side by side. Root,
 # last, finds no ~/.local/bin on its PATH until the README's line.
@@ -45,7 +46,7 @@ program_tests=$(doc_block CONTRIBUTING.md Layout 1 |
     echo "$program_tests"
     # They ran, on that program, not on one built of their own.
     echo "ctest --test-dir build/installed -L '^program\$' -N | grep 'Total Tests: [1-9]'"
-    echo 'test ! -e build/installed/feladat36'
+    echo "ctest --test-dir build/installed -R '^BuildsNoProgramOfItsOwn\$' -N | grep -x 'Total Tests: 1'"
   } | block_script learner-tests
   doc_block README.md More 1 | block_script install
   # The shell that ran the install finds nothing; a new login does, and
@@ -98,7 +99,7 @@ su -l newcomer -c 'bash user.sh'
 EOF
   block_script absence <<'EOF'
 source /root/newcomer/clone/.ci/lib.sh
-test_only=(libgtest-dev libxml2-utils strace)
+test_only=(faketime libgtest-dev libxml2-utils strace)
 git clone -q /root/newcomer/clone /root/nocheck/feladat36
 cd /root/nocheck/feladat36
 # The tests' own packages gone; the Build-Depends without the tests bring
@@ -117,6 +118,12 @@ apt-get purge -y strace
 git clone -q /root/newcomer/clone /root/no-strace/feladat36
 cd /root/no-strace/feladat36
 must_fail "the package build where strace is missing" "OpensNoFile did not run" dpkg-buildpackage -us -uc -b -d -j4
+# All but faketime, the same way.
+apt-get build-dep -y .
+apt-get purge -y faketime
+git clone -q /root/newcomer/clone /root/no-faketime/feladat36
+cd /root/no-faketime/feladat36
+must_fail "the package build where faketime is missing" "FakedClockTest.ATieAtTheTopGoesToTheEarliest did not run: faketime is missing" dpkg-buildpackage -us -uc -b -d -j4
 EOF
   block_script package-lists <<'EOF'
 cd /root/newcomer/clone

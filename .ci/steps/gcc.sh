@@ -24,8 +24,7 @@ done
 # The check of the files a run opens needs strace; here it must have run,
 # not been skipped.
 opens_no_file_ran() {
-  [[ $(xmllint --xpath 'count(//testcase[@name="OpensNoFile"][@status="run"])' "$1") == 1 ]] ||
-    fail "OpensNoFile did not run: $(xmllint --xpath 'normalize-space(//testcase[@name="OpensNoFile"]/system-out)' "$1")"
+  debian/tests/all-passed -n OpensNoFile "$1"
 }
 junit=$CI_SCRATCH/opens-no-file.xml
 ctest --test-dir build/default -R '^OpensNoFile$' --no-tests=error \

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The formatting of the C++ files, by CONTRIBUTING's line, which must fail
-# without git, and of debian/, shellcheck on every shell script,
-# debian/copyright saying what LICENSE says, and a changelog entry that is
-# not dated after its commit.
+# without git, and of debian/, as Debian 12's and 13's wrap-and-sort -ast
+# both leave it; shellcheck on every shell script; debian/copyright saying
+# what LICENSE says; and a changelog entry that is not dated after its
+# commit.
 # packages: clang-format shellcheck devscripts dpkg-dev git python3-debian
 # limit: 300
 set -euo pipefail
@@ -23,9 +24,27 @@ must_fail "the formatting check without git" "git: command not found" \
   env PATH="$CI_SCRATCH/no-git" bash -c "$format_line || exit 1"
 
 # --dry-run exits 0 even when it would change a file: its words tell.
-echo "wrap-and-sort"
-changed=$(wrap-and-sort -ast --dry-run)
-[[ -z $changed ]] || fail "wrap-and-sort -ast would change: $changed"
+# Debian 13's wrap-and-sort puts debhelper-compat and dpkg-dev first and
+# wraps every field of debian/tests/control, Debian 12's sorts by name
+# alone: debian/ is kept in a form that both leave as it is, so the message
+# says which one objects. It is shown to fail a copy whose test Depends are
+# out of order.
+devscripts=$(dpkg-query -W -f='${Version}' devscripts)
+echo "wrap-and-sort of devscripts $devscripts, on $(. /etc/os-release && echo "$PRETTY_NAME")"
+sorted() {
+  local changed
+  changed=$(cd "$1" && wrap-and-sort -ast --dry-run)
+  [[ -z $changed ]] ||
+    fail "wrap-and-sort -ast of devscripts $devscripts would change: ${changed//$'\n'/ }"
+}
+sorted .
+mkdir -p "$CI_SCRATCH/unsorted/debian/tests"
+cp debian/control "$CI_SCRATCH/unsorted/debian/"
+sed '/^Depends:$/a\ zlib1g,' debian/tests/control \
+  >"$CI_SCRATCH/unsorted/debian/tests/control"
+must_fail "wrap-and-sort on test Depends out of order" \
+  "would change: --- Dry run, these files would be modified --- debian/tests/control" \
+  sorted "$CI_SCRATCH/unsorted"
 
 echo "shellcheck"
 # A shell script by its name or by the interpreter its first line names.

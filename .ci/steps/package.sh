@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Debian package as the README makes it, its tests included, and its
-# build log for the blhc step; lintian at every level down to pedantic,
+# build log for the blhc step; the proof that every test ran, which the
+# build and the autopkgtest make with debian/tests/all-passed, shown to
+# fail each report it must; lintian at every level down to pedantic,
 # shown to fail packages with a tag of each level; the stack protector; the
 # program built as C++11; every file at the release time; the manual page's
 # version, project()'s, also in a copy of the tree with another one; the
 # hardened build's cost; and the README's clean, after which the tree is as
 # cloned.
-# packages: build-essential debhelper cmake libgtest-dev libxml2-utils dpkg-dev lintian devscripts valgrind strace git
+# packages: build-dep lintian devscripts valgrind git
 # makes: deb
 # limit: 1200
 set -euo pipefail
@@ -27,6 +29,72 @@ options=parallel=$(nproc)
   (cd "$out/feladat36" && DEB_BUILD_OPTIONS=$options dpkg-buildpackage -us -uc) 2>&1
 } | tee "$(artifact deb-log "$out")"
 deb=$(artifact deb "$out")
+
+# The proof, on CTest's reports of a project whose tests pass, skip
+# themselves or fail, and on GoogleTest lists, as XML and as a test binary
+# asked for its own, that name a case CTest lacks.
+all_passed=debian/tests/all-passed
+fixture=$CI_SCRATCH/ctest-fixture
+mkdir "$fixture"
+cat >"$fixture/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(fixture NONE)
+enable_testing()
+add_test(NAME Suite.Passes COMMAND ${CMAKE_COMMAND} -E true)
+add_test(NAME Suite.Skips COMMAND ${CMAKE_COMMAND} -E echo "skipped: no tool")
+set_tests_properties(Suite.Skips PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: ")
+add_test(NAME Suite.Fails COMMAND ${CMAKE_COMMAND} -E false)
+EOF
+# A list, and its cases but the first.
+list() {
+  echo '<?xml version="1.0" encoding="UTF-8"?>'
+  echo '<testsuites tests="2" name="AllTests">'
+  echo '  <testsuite name="Suite" tests="2">'
+  echo '    <testcase name="Passes" file="fixture.cpp" line="1" />'
+  echo '    <testcase name="Unknown" file="fixture.cpp" line="2" />'
+  echo '  </testsuite>'
+  echo '</testsuites>'
+}
+list >"$fixture/list.xml"
+list | grep -v Unknown >"$fixture/passes-list.xml"
+list | grep -v '<testcase' >"$fixture/empty-list.xml"
+# A test binary that writes the list where --gtest_output says.
+lister=$fixture/lister_tests
+printf '%s\n' '#!/bin/sh' 'for arg; do' \
+  '  case $arg in --gtest_output=xml:*) cp "$0.xml" "${arg#*:}" ;; esac' \
+  'done' >"$lister"
+chmod +x "$lister"
+cp "$fixture/list.xml" "$lister.xml"
+cmake -S "$fixture" -B "$fixture/build" >/dev/null
+# CTest's report, in NAME.xml, of the tests that PATTERN selects.
+report() {
+  ctest --test-dir "$fixture/build" -R "$1" --no-tests=ignore \
+    --output-junit "$fixture/$2.xml" >/dev/null 2>&1 || true
+  echo "$fixture/$2.xml"
+}
+passes=$(report '^Suite\.Passes$' passes)
+skips=$(report '^Suite\.(Passes|Skips)$' skips)
+"$all_passed" -n 'Suite.Pass*' "$passes" "$fixture/passes-list.xml"
+"$all_passed" -s Suite.Skips "$skips"
+must_fail "the proof on a test that skipped" \
+  "Suite.Skips did not run: skipped: no tool" "$all_passed" "$skips"
+must_fail "the proof on a test that failed" 'Suite.Fails did not pass: it is "fail"' \
+  "$all_passed" "$(report '^Suite\.(Passes|Fails)$' fails)"
+must_fail "the proof on a test named that is not there" \
+  "Suite.Other: no test of that name" "$all_passed" -n Suite.Other "$passes"
+must_fail "the proof on a test to be skipped that ran" \
+  'Suite.Passes is to be skipped here, but is "run"' \
+  "$all_passed" -s 'Suite.*' "$skips"
+must_fail "the proof on a case that CTest lacks" \
+  "Suite.Unknown: listed by $fixture/list.xml, but not among the tests" \
+  "$all_passed" "$passes" "$fixture/list.xml"
+must_fail "the proof on a test binary with a case that CTest lacks" \
+  "Suite.Unknown: listed by $lister, but not among the tests" \
+  "$all_passed" "$passes" "$lister"
+must_fail "the proof on a list of no case" "empty-list.xml lists no case" \
+  "$all_passed" "$passes" "$fixture/empty-list.xml"
+must_fail "the proof on no test at all" "holds no test" \
+  "$all_passed" "$(report '^None$' none)"
 
 # Every tag lintian knows, down to pedantic, fails the package.
 lint() {

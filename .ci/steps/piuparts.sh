@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package that CI builds, through piuparts as Debian's pipeline
-# runs it, in a root of its own unpacked from the roots step's fresh Debian
-# 12 root: installed with its Depends, then removed and purged, after which
-# the root must be as before, no file left or changed. No earlier release
+# The Debian package that CI builds, through piuparts, in a root of its
+# own unpacked from the roots step's fresh Debian 12 root: installed with
+# its Depends, then removed and purged, after which the root must be as
+# before, no file left or changed. No earlier release
 # of the package is in the archive, so there is nothing to upgrade from
 # yet: piuparts is told to leave its upgrade test out. A package whose
 # purge leaves a file is shown to fail.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The source package, made by dpkg-buildpackage -S in a clone and in the
-# unpacked source tarball, each holding what the builds of main.cpp alone
-# leave (the README's one-line program, a .exe, g++'s a.out): it holds the
-# source's files and none of those, which stay where they were. With a
-# stray file beside them, the build stops before packing and names it, and
-# the file stays. Unpacked from the source package, where nothing tells the
-# source's files, it builds and says that it did not check.
-# packages: build-essential debhelper cmake libgtest-dev libxml2-utils strace dpkg-dev git
+# The source package, made by dpkg-buildpackage -S in a clone, in a git
+# worktree of the commit, whose .git is a file, and in the unpacked source
+# tarball, each holding what the builds of main.cpp alone leave (the
+# README's one-line program, a .exe, g++'s a.out): it holds every file of
+# the source but version control's own, and none of those leftovers, which
+# stay where they were. With a stray file beside them, the build stops
+# before packing and names it, and the file stays. Unpacked from the
+# source package (dpkg-source -x), where nothing tells the source's files,
+# the package builds whole, its tests included, and says that it did not
+# check.
+# packages: build-dep git
 # needs: tarball
 # limit: 600
 set -euo pipefail
@@ -20,15 +23,20 @@ leftovers=(feladat36 feladat36.exe a.out)
 # The source package of the tree TREE, whose source's files are SOURCE (a
 # list), with the leftovers beside them.
 packs_source_alone() {
-  local tree=$1 source=$2 packed file
+  local tree=$1 source=$2 packed expected file
   (cd "$tree" && bash -c "$one_line" && g++ main.cpp && cp feladat36 feladat36.exe)
   (cd "$tree" && dpkg-buildpackage -S -us -uc)
   packed=$(tar tJf "$tree/../feladat36_$version.tar.xz" |
     sed -n 's|^[^/]*/\(.*[^/]\)$|\1|p' | LC_ALL=C sort)
   echo "the source package from $tree holds $(wc -l <<<"$packed") files"
   [[ -n $packed ]] || fail "the source package from $tree holds no file"
-  file=$(LC_ALL=C comm -23 <(echo "$packed") <(LC_ALL=C sort <<<"$source"))
+  # dpkg-source leaves version control's files out, as tar's --exclude-vcs.
+  expected=$(cd "$tree" && tar -cvf /dev/null --exclude-vcs --no-recursion \
+    --verbatim-files-from -T - <<<"$source" | LC_ALL=C sort)
+  file=$(LC_ALL=C comm -23 <(echo "$packed") <(echo "$expected"))
   [[ -z $file ]] || fail "the source package from $tree holds: $file"
+  file=$(LC_ALL=C comm -13 <(echo "$packed") <(echo "$expected"))
+  [[ -z $file ]] || fail "the source package from $tree lacks: $file"
   for file in "${leftovers[@]}"; do
     [[ -f $tree/$file ]] || fail "the source package's build took away $file"
   done
@@ -51,15 +59,27 @@ clone=$CI_SCRATCH/clone/feladat36
 git clone -q . "$clone"
 packs_source_alone "$clone" "$(git -C "$clone" ls-files)"
 # The source package unpacked (unsigned, so unchecked), as sbuild does,
-# has nothing to tell the source by: its build goes on, and says that it
-# did not check.
+# has nothing to tell the source by: its build, tests and all, goes on,
+# and says that it did not check.
 mkdir "$CI_SCRATCH/dsc"
 dpkg-source --no-check -x "$clone/../feladat36_$version.dsc" "$CI_SCRATCH/dsc/feladat36"
-said=$(cd "$CI_SCRATCH/dsc/feladat36" && dpkg-buildpackage -S -us -uc 2>&1) ||
-  { echo "$said"; fail "the unpacked source package does not build"; }
-[[ $said == *"would take are not checked"* ]] ||
-  { echo "$said"; fail "the unpacked source package's build does not say that it did not check"; }
+log=$CI_SCRATCH/dsc/build.log
+# A failure shows the build's log from its first error on.
+(cd "$CI_SCRATCH/dsc/feladat36" && dpkg-buildpackage -us -uc) >"$log" 2>&1 ||
+  { awk '/CMake Error|error:|\*\*\*/ { on = 1 } on && shown++ < 80' "$log"
+    fail "the package does not build from the source package"; }
+grep -q 'would take are not checked' "$log" ||
+  fail "the unpacked source package's build does not say that it did not check"
+grep -Ex '[1-9][0-9]* tests passed' "$log" ||
+  fail "the package built from the source package ran no tests"
 stops_on_stray "$clone"
+
+# A worktree of the commit, where .git is a file.
+worktree=$CI_SCRATCH/worktree/feladat36
+git -C "$clone" worktree add -q --detach "$worktree"
+[[ -f $worktree/.git ]] || fail "the worktree's .git is no file"
+packs_source_alone "$worktree" "$(git -C "$worktree" ls-files)"
+stops_on_stray "$worktree"
 
 tar xzf "$(artifact tarball)" -C "$CI_SCRATCH"
 unpacked=$CI_SCRATCH/feladat36-$version
