@@ -9,6 +9,7 @@
 # packages: autopkgtest python3-debian cmake libxml2-utils uidmap
 # needs: deb tarball bookworm
 # limit: 1500
+# labels: debian
 # unshare: the testbed, in user and mount namespaces of its own
 set -euo pipefail
 # shellcheck source=.ci/lib.sh

@@ -2,8 +2,9 @@
 # Debian's archive-wide rebuild with Clang: the package configures, builds
 # and passes its tests with the compiler the environment names. nostrip,
 # since bookworm's dwz cannot read the DWARF 5 that Clang writes.
-# packages: binutils clang cmake debhelper dpkg-dev git libgtest-dev libxml2-utils strace
+# packages: build-dep clang git binutils
 # limit: 1200
+# labels: debian
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

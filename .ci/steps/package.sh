@@ -6,9 +6,10 @@
 # version, project()'s, also in a copy of the tree with another one; the
 # hardened build's cost; and the README's clean, after which the tree is as
 # cloned.
-# packages: build-essential debhelper cmake libgtest-dev libxml2-utils dpkg-dev lintian devscripts valgrind strace git
+# packages: build-dep lintian devscripts valgrind git
 # makes: deb
 # limit: 1200
+# labels: debian release
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

@@ -8,6 +8,7 @@
 # and installed() on dpkg's states.
 # packages: procps
 # limit: 300
+# labels: ci
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

@@ -6,9 +6,10 @@
 # stray file beside them, the build stops before packing and names it, and
 # the file stays. Unpacked from the source package, where nothing tells the
 # source's files, it builds and says that it did not check.
-# packages: build-essential debhelper cmake libgtest-dev libxml2-utils strace dpkg-dev git
+# packages: build-dep git
 # needs: tarball
 # limit: 600
+# labels: debian release
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

@@ -3,8 +3,9 @@
 # configure made with GCC, CXX=clang++ stops and says so; CONTRIBUTING.md's
 # line that configures it afresh builds with Clang, and makes the program
 # and its tests, not the cost measurement's programs.
-# packages: binutils clang cmake dpkg-dev git libgtest-dev make
+# packages: readme clang binutils git
 # limit: 900
+# labels: build
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
