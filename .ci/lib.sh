@@ -101,10 +101,16 @@ gcc_source() {
 
 # The packages of debian/control's Build-Depends, -Arch and -Indep that a
 # build with no build profile takes, the first of each set of
-# alternatives, and build-essential: what apt-get build-dep installs.
+# alternatives, and build-essential: what apt-get build-dep installs. A
+# virtual one, debhelper-compat, is named as it is: apt-get install takes
+# its one provider.
 build_depends() {
   /usr/bin/python3 - <<'EOF' || fail "cannot read debian/control's Build-Depends"
+import logging
 from debian.deb822 import Deb822, PkgRelation
+
+# The empty relation after a last comma is no package: not worth a word.
+logging.disable(logging.WARNING)
 
 with open("debian/control", encoding="utf-8") as control:
     source = next(Deb822.iter_paragraphs(control))
@@ -112,6 +118,8 @@ print("build-essential")
 for field in ("Build-Depends", "Build-Depends-Arch", "Build-Depends-Indep"):
     for alternatives in PkgRelation.parse_relations(source.get(field, "")):
         first = alternatives[0]
+        if not first.get("name"):
+            continue
         # With no profile on, a set of restrictions holds when all of its
         # terms are negated, as in <!nocheck>; one set of them must hold.
         sets = first.get("restrictions") or [[]]
