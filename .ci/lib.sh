@@ -100,13 +100,15 @@ gcc_source() {
 }
 
 # The packages of debian/control's Build-Depends, -Arch and -Indep that a
-# build with no build profile takes, the first of each set of
-# alternatives, and build-essential: what apt-get build-dep installs. A
+# build on this machine's architecture with no build profile takes, the
+# first of each set of alternatives, and build-essential: what apt-get
+# build-dep installs. Architectures are matched by name, not wildcard. A
 # virtual one, debhelper-compat, is named as it is: apt-get install takes
 # its one provider.
 build_depends() {
   /usr/bin/python3 - <<'EOF' || fail "cannot read debian/control's Build-Depends"
 import logging
+import subprocess
 from debian.deb822 import Deb822, PkgRelation
 
 # The empty relation after a last comma is no package: not worth a word.
@@ -114,6 +116,8 @@ logging.disable(logging.WARNING)
 
 with open("debian/control", encoding="utf-8") as control:
     source = next(Deb822.iter_paragraphs(control))
+host = subprocess.run(["dpkg", "--print-architecture"], check=True,
+                      capture_output=True, text=True).stdout.strip()
 print("build-essential")
 for field in ("Build-Depends", "Build-Depends-Arch", "Build-Depends-Indep"):
     for alternatives in PkgRelation.parse_relations(source.get(field, "")):
@@ -123,6 +127,10 @@ for field in ("Build-Depends", "Build-Depends-Arch", "Build-Depends-Indep"):
         # With no profile on, a set of restrictions holds when all of its
         # terms are negated, as in <!nocheck>; one set of them must hold.
         sets = first.get("restrictions") or [[]]
+        arches = first.get("arch") or []
+        named = any(arch.arch == host for arch in arches)
+        if arches and named != arches[0].enabled:
+            continue
         if any(all(not term.enabled for term in terms) for terms in sets):
             arch = first.get("archqual")
             print(first["name"] + (":" + arch if arch else ""))
