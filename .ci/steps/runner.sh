@@ -143,7 +143,7 @@ must_fail "a step that needs unshare where it is refused, not run" \
 # A user that is not root, where the maker of what a step needs names a
 # package the machine lacks: one line, before apt, which would say that it
 # ran. The user reads the tree and this scratch folder, root's alone, by
-# CAP_DAC_READ_SEARCH.
+# CAP_DAC_READ_SEARCH, and writes in a TMPDIR of its own.
 mkdir "$CI_SCRATCH/apt-bin"
 printf '%s\n' '#!/bin/sh' 'echo "apt-get ran"' >"$CI_SCRATCH/apt-bin/apt-get"
 chmod +x "$CI_SCRATCH/apt-bin/apt-get"
