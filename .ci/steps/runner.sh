@@ -143,7 +143,7 @@ must_fail "a step that needs unshare where it is refused, not run" \
 # A user that is not root, where the maker of what a step needs names a
 # package the machine lacks: one line, before apt, which would say that it
 # ran. The user reads the tree and this scratch folder, root's alone, by
-# CAP_DAC_READ_SEARCH, and writes in a TMPDIR of its own.
+# CAP_DAC_READ_SEARCH, and writes in a TMPDIR and home of its own.
 mkdir "$CI_SCRATCH/apt-bin"
 printf '%s\n' '#!/bin/sh' 'echo "apt-get ran"' >"$CI_SCRATCH/apt-bin/apt-get"
 chmod +x "$CI_SCRATCH/apt-bin/apt-get"
@@ -154,7 +154,7 @@ status=0
 said=$(setpriv --reuid=nobody --regid=nogroup --clear-groups \
   --inh-caps=+dac_read_search --ambient-caps=+dac_read_search \
   env PATH="$CI_SCRATCH/apt-bin:$PATH" CI_STEPS_DIR="$steps" \
-  TMPDIR="$CI_SCRATCH/nobody-tmp" bash .ci/run needs-missing 2>&1) || status=$?
+  TMPDIR="$CI_SCRATCH/nobody-tmp" HOME="$CI_SCRATCH/nobody-tmp" bash .ci/run needs-missing 2>&1) || status=$?
 [[ $status == 1 && $said == "CI: only root can install what these steps need \
 (feladat36-no-such-package): run it as root, or with sudo: sudo bash .ci/run \
 needs-missing" ]] || fail "a user that is not root: status $status, said: $said"
