@@ -167,7 +167,8 @@ caller=$CI_SCRATCH/caller
 git clone -q . "$caller"
 echo "an edit not committed" >>"$caller/README.md"
 chown -R nobody: "$caller"
-write tree/writes-tree '# limit: 10' '! grep -q "an edit not committed" README.md' \
+write tree/writes-tree '# limit: 10' \
+  'if grep -q "an edit not committed" README.md; then echo "the step sees the edit"; exit 1; fi' \
   'mkdir -p build/default && touch build/default/made made'
 echo "a run in a checkout of another user's, with an edit not committed"
 CI_STEPS_DIR=$CI_SCRATCH/tree bash "$caller/.ci/run" writes-tree >"$log" 2>&1 ||
