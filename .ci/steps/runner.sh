@@ -248,9 +248,13 @@ write i386/wine '# packages: wine32:i386' '# limit: 10' 'true'
 echo "a 32-bit package where i386 is missing"
 PATH=$stubs:$PATH CI_STEPS_DIR=$CI_SCRATCH/i386 bash .ci/run wine >"$log" 2>&1 ||
   fail_showing "$log" "the run of a step that needs a 32-bit package failed"
-added=$(grep -nx 'dpkg --add-architecture i386' "$calls" | cut -d: -f1)
-installed=$(grep -n '^apt-get .* install .*wine32:i386' "$calls" | cut -d: -f1)
-((${added:-0} > 0 && ${installed:-0} > added)) ||
+# The number of the first line of the calls that matches PATTERN, or 0.
+call_number() {
+  grep -n "$1" "$calls" | sed -n '1s/:.*//p' | grep . || echo 0
+}
+added=$(call_number '^dpkg --add-architecture i386$')
+installed=$(call_number '^apt-get .* install .*wine32:i386')
+((added > 0 && installed > added)) ||
   fail "dpkg --add-architecture i386 did not come before apt-get's install:" \
     "$(<"$calls")"
 
