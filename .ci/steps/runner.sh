@@ -158,6 +158,14 @@ said=$(setpriv --reuid=nobody --regid=nogroup --clear-groups \
 [[ $status == 1 && $said == "CI: only root can install what these steps need \
 (feladat36-no-such-package): run it as root, or with sudo: sudo bash .ci/run \
 needs-missing" ]] || fail "a user that is not root: status $status, said: $said"
+# The same user, where nothing is missing: the run needs no root, and runs.
+setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  --inh-caps=+dac_read_search --ambient-caps=+dac_read_search \
+  env PATH="$CI_SCRATCH/apt-bin:$PATH" CI_STEPS_DIR="$steps" \
+  TMPDIR="$CI_SCRATCH/nobody-tmp" HOME="$CI_SCRATCH/nobody-tmp" \
+  bash .ci/run passes >"$log" 2>&1 ||
+  fail_showing "$log" "a user that is not root could not run a step with nothing to install"
+! grep -q 'apt-get ran' "$log" || fail_showing "$log" "a run with nothing to install ran apt-get"
 
 # One tree per run, as root in a checkout of another user's (sudo's case)
 # with an edit not committed: the step, which fails where it sees the edit,
