@@ -106,7 +106,7 @@ gcc_source() {
 # virtual one, debhelper-compat, is named as it is: apt-get install takes
 # its one provider.
 build_depends() {
-  /usr/bin/python3 - <<'EOF' || fail "cannot read debian/control's Build-Depends"
+  /usr/bin/python3 - <<'EOF' || fail "python3-debian cannot read debian/control"
 import logging
 import subprocess
 from debian.deb822 import Deb822, PkgRelation
