@@ -30,7 +30,8 @@ must_fail() {
 }
 
 # The first line of the README that holds TEXT: CI runs the README's own
-# commands, not copies of them.
+# commands, not copies of them (and installs its packages by the word
+# readme, see .ci/CMakeLists.txt).
 readme_line() {
   grep -m1 -F -- "$1" README.md || fail "README.md has no line with: $1"
 }
@@ -80,18 +81,71 @@ artifact() {
 # GCC's source, which the Windows build takes GCC's notices from: the
 # package that CONTRIBUTING's Windows line installs, gcc-N-source for the
 # version N of the MinGW-w64 compiler, named by that line's own words.
-# Installed here when it is missing, which, as any install, needs root.
-gcc_source() {
-  local words package
+# .ci/run installs it for the steps whose packages line names gcc-source.
+gcc_source_package() {
+  local words
   words=$(contributing_line '-source"' Windows | grep -o '"gcc-.*-source"') ||
     fail "CONTRIBUTING.md's Windows line names no gcc-N-source"
-  package=$(bash -c "printf '%s' $words")
+  bash -c "printf '%s\n' $words"
+}
+
+# Fails unless GCC's source is installed.
+gcc_source() {
+  local package
+  package=$(gcc_source_package)
   echo "GCC's source: $package"
-  ! installed "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" ||
-    return 0
-  ((EUID == 0)) || fail "$package is missing, and installing it needs root"
-  apt-get -q -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
-    "$package"
+  installed "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" ||
+    fail "$package is missing: .ci/run installs it for a step that names" \
+      "gcc-source on its packages line"
+}
+
+# The packages of debian/control's Build-Depends, -Arch and -Indep that a
+# build on this machine's architecture with no build profile takes, the
+# first of each set of alternatives, and build-essential: what apt-get
+# build-dep installs. Architectures are matched by name, not wildcard. A
+# virtual one, debhelper-compat, is named as it is: apt-get install takes
+# its one provider.
+build_depends() {
+  /usr/bin/python3 - <<'EOF' || fail "python3-debian cannot read debian/control"
+import logging
+import subprocess
+from debian.deb822 import Deb822, PkgRelation
+
+# The empty relation after a last comma is no package: not worth a word.
+logging.disable(logging.WARNING)
+
+with open("debian/control", encoding="utf-8") as control:
+    source = next(Deb822.iter_paragraphs(control))
+host = subprocess.run(["dpkg", "--print-architecture"], check=True,
+                      capture_output=True, text=True).stdout.strip()
+print("build-essential")
+for field in ("Build-Depends", "Build-Depends-Arch", "Build-Depends-Indep"):
+    for alternatives in PkgRelation.parse_relations(source.get(field, "")):
+        first = alternatives[0]
+        if not first.get("name"):
+            continue
+        # With no profile on, a set of restrictions holds when all of its
+        # terms are negated, as in <!nocheck>; one set of them must hold.
+        sets = first.get("restrictions") or [[]]
+        arches = first.get("arch") or []
+        named = any(arch.arch == host for arch in arches)
+        if arches and named != arches[0].enabled:
+            continue
+        if any(all(not term.enabled for term in terms) for terms in sets):
+            arch = first.get("archqual")
+            print(first["name"] + (":" + arch if arch else ""))
+EOF
+}
+
+# Fails unless GCC compiled the program FILE, by the compilers that its
+# .comment section names: a Clang build names Clang, and GCC as well, for
+# the C runtime's start files.
+built_by_gcc() {
+  local comment
+  comment=$(readelf -p .comment "$1")
+  [[ $comment == *"GCC: "* && $comment != *"clang version"* ]] ||
+    fail "$1 was not built by GCC: $comment"
+  echo "$1: built by GCC"
 }
 
 # Fails unless each compile that LINES record, one a line, asked for C++11,

@@ -10,6 +10,7 @@
 # packages: autopkgtest python3-debian uidmap
 # needs: deb tarball bookworm
 # limit: 1500
+# labels: debian
 # unshare: the testbed, in user and mount namespaces of its own
 set -euo pipefail
 # shellcheck source=.ci/lib.sh

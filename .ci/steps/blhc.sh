@@ -8,6 +8,7 @@
 # packages: blhc
 # needs: deb
 # limit: 120
+# labels: debian
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

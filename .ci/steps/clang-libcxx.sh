@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tests built by Clang with libc++.
-# packages: clang libc++-dev libc++abi-dev googletest make cmake
+# packages: readme clang libc++-dev libc++abi-dev googletest
 # limit: 900
+# labels: build
 set -euo pipefail
 cmake --workflow --preset clang-libcxx

@@ -4,6 +4,7 @@
 # since bookworm's dwz cannot read the DWARF 5 that Clang writes.
 # packages: build-dep clang binutils git
 # limit: 1200
+# labels: debian
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

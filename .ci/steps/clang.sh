@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tests built by Clang with libstdc++.
-# packages: clang g++ make cmake libgtest-dev
+# packages: readme clang
 # limit: 900
+# labels: build
 set -euo pipefail
 cmake --workflow --preset clang

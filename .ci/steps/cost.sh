@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program's cost, counted with callgrind by CONTRIBUTING.md's line, in
 # a clone, and the gate shown to reject a program a fifth costlier.
-# packages: g++ make cmake libgtest-dev valgrind git
+# packages: readme valgrind git
 # limit: 600
+# labels: build
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

@@ -12,6 +12,7 @@
 # check of it fails.
 # packages: g++ g++-multilib clang libc++-dev libc++abi-dev g++-mingw-w64-i686-posix cmake make libgtest-dev googletest dpkg-dev strace faketime libxml2-utils
 # limit: 900
+# labels: build windows
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

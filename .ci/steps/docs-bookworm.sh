@@ -18,6 +18,7 @@
 # packages: mmdebstrap git python3-markdown-it
 # needs: tarball bookworm
 # limit: 2700
+# labels: docs
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

@@ -9,6 +9,7 @@
 # packages: mmdebstrap python3-markdown-it
 # needs: tarball trixie
 # limit: 2400
+# labels: docs
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

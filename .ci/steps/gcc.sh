@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# The README's test command, with GCC; the tests started with signals
-# ignored; the check of the files a run opens, which must have run, and
-# the reason it gives where strace is missing; and the README's way to
-# read the manual page from the build folder.
-# packages: g++ make cmake libgtest-dev strace man-db libxml2-utils
+# The README's test command, with GCC, which CXX names, and the build
+# shown to be GCC's, whatever the caller's environment held; the tests
+# started with signals ignored; the check of the files a run opens, which
+# must have run, and the reason it gives where strace is missing; and the
+# README's way to read the manual page from the build folder.
+# packages: readme man-db libxml2-utils binutils
 # limit: 900
+# labels: build
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
 test_line=$(readme_line 'cmake --workflow --preset default')
-echo "+ $test_line"
-bash -c "$test_line"
+echo "+ CXX=g++ $test_line"
+CXX=g++ bash -c "$test_line"
+for built in build/default/feladat36 build/default/tests/*_tests; do
+  built_by_gcc "$built"
+done
 
 # How a test binary is started must not change what it finds.
 echo "the tests started with SIGCHLD and SIGPIPE ignored"

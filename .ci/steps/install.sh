@@ -10,8 +10,9 @@
 # removal given the prefix with a trailing slash works alike, and the strip
 # check fails an install without --strip. Last, CONTRIBUTING.md's lines
 # that test an installed program.
-# packages: g++ make cmake libgtest-dev file git
+# packages: readme file git
 # limit: 900
+# labels: build
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

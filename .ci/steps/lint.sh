@@ -6,6 +6,7 @@
 # commit.
 # packages: clang-format shellcheck devscripts dpkg-dev git python3-debian
 # limit: 300
+# labels: debian
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

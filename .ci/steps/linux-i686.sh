@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tests built for 32-bit Linux.
-# packages: g++-multilib googletest make cmake
+# packages: readme g++-multilib googletest
 # limit: 900
+# labels: build
 set -euo pipefail
 cmake --workflow --preset linux-i686

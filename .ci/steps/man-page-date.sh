@@ -6,6 +6,7 @@
 # tree that dates the page in local time shows that this tells them apart.
 # packages: cmake dpkg-dev g++ make
 # limit: 300
+# labels: release
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

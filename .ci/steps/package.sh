@@ -11,6 +11,7 @@
 # packages: build-dep lintian devscripts valgrind git
 # makes: deb
 # limit: 1200
+# labels: debian release
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

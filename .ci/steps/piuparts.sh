@@ -9,6 +9,7 @@
 # packages: piuparts
 # needs: deb bookworm
 # limit: 900
+# labels: debian
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

@@ -5,9 +5,10 @@
 # .exe and zip from the unpacked tarball, which must give the very bytes
 # that the other steps made. It is shown to fail a build whose output
 # depends on a variation, the umask.
-# packages: reprotest diffoscope-minimal disorderfs faketime locales-all git build-essential cmake debhelper dpkg-dev g++-mingw-w64-i686-posix strip-nondeterminism python3-debian
+# packages: reprotest diffoscope-minimal disorderfs faketime locales-all git build-dep g++-mingw-w64-i686-posix strip-nondeterminism python3-debian gcc-source
 # needs: tarball deb zip
 # limit: 3000
+# labels: debian windows release
 # unshare: the build's own host and domain names, in a UTS namespace
 set -euo pipefail
 # shellcheck source=.ci/lib.sh

@@ -6,6 +6,7 @@
 # packages: mmdebstrap
 # makes: bookworm trixie
 # limit: 900
+# labels: docs
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

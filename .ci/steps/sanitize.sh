@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-# packages: g++ make cmake libgtest-dev
+# packages: readme
 # limit: 900
+# labels: build
 set -euo pipefail
 cmake --workflow --preset sanitize

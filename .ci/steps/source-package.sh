@@ -12,6 +12,7 @@
 # packages: build-dep git
 # needs: tarball
 # limit: 600
+# labels: debian release
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

@@ -7,9 +7,10 @@
 # repository, when git archive fails) it fails, says what it needs and
 # nothing it does not (install git, where git is there), and leaves no
 # file: the check of that is shown to fail a script that keeps the old one.
-# packages: g++ make cmake git
+# packages: g++ make cmake dpkg-dev git
 # makes: tarball
 # limit: 600
+# labels: release
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

@@ -2,9 +2,11 @@
 # The compiler the user names in CXX: in a build folder that the README's
 # configure made with GCC, CXX=clang++ stops and says so; CONTRIBUTING.md's
 # line that configures it afresh builds with Clang, and makes the program
-# and its tests, not the cost measurement's programs.
-# packages: binutils clang cmake dpkg-dev git libgtest-dev make
+# and its tests, not the cost measurement's programs; and the check that
+# GCC built a program, which the gcc step makes, fails on that one.
+# packages: readme clang binutils git
 # limit: 900
+# labels: build
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
@@ -22,6 +24,8 @@ bash -c "$clang_line"
 comment=$(readelf -p .comment build/default/feladat36)
 [[ $comment == *"clang version"* ]] ||
   fail "CONTRIBUTING's Clang build: the program is not Clang's: $comment"
+must_fail "the check that GCC built a program, on Clang's" "was not built by GCC" \
+  built_by_gcc build/default/feladat36
 tests=(build/default/tests/*_tests)
 [[ -x ${tests[0]} ]] || fail "the Clang build made no tests"
 made=$(find build/default/bench -type f -executable)

@@ -15,6 +15,7 @@
 # packages: cmake make g++-mingw-w64-i686-posix binutils-mingw-w64-i686 g++-mingw-w64-x86-64-posix googletest wine wine32:i386 icoutils libxml2-utils unzip python3-debian dpkg-dev
 # needs: zip
 # limit: 900
+# labels: windows
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh

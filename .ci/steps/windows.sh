@@ -4,9 +4,10 @@
 # program of the user's that must live through it; the zip's entries and
 # times; and a build folder first configured without MinGW-w64 giving a
 # fresh folder's zip.
-# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils strip-nondeterminism dpkg-dev unzip python3-debian
+# packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils strip-nondeterminism dpkg-dev unzip python3-debian gcc-source
 # makes: zip
 # limit: 1800
+# labels: windows
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
