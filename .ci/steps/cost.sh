@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's cost, counted with callgrind by CONTRIBUTING.md's line, in
 # a clone, and the gate shown to reject a program a fifth costlier.
-# packages: g++ make cmake libgtest-dev valgrind git
+# packages: g++ make cmake libgtest-dev valgrind git dpkg-dev
 # limit: 600
 set -euo pipefail
 # shellcheck source=.ci/lib.sh

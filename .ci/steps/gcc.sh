@@ -3,7 +3,7 @@
 # ignored; the check of the files a run opens, which must have run, and
 # the reason it gives where strace is missing; and the README's way to
 # read the manual page from the build folder.
-# packages: g++ make cmake libgtest-dev strace man-db libxml2-utils
+# packages: g++ make cmake libgtest-dev strace man-db libxml2-utils dpkg-dev
 # limit: 900
 set -euo pipefail
 # shellcheck source=.ci/lib.sh

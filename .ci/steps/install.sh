@@ -10,7 +10,7 @@
 # removal given the prefix with a trailing slash works alike, and the strip
 # check fails an install without --strip. Last, CONTRIBUTING.md's lines
 # that test an installed program.
-# packages: g++ make cmake libgtest-dev file git
+# packages: g++ make cmake libgtest-dev file git dpkg-dev
 # limit: 900
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
