@@ -9,7 +9,7 @@
 # as many as .ci/run's own steps side by side.
 # packages: mmdebstrap git
 # needs: bookworm
-# limit: 2400
+# limit: 1800
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
@@ -20,13 +20,15 @@ steps=(gcc clang clang-libcxx linux-i686 sanitize ninja-multi-config cost instal
 tree=$CI_SCRATCH/feladat36
 git clone -q . "$tree"
 
-# A step whose list names cmake alone, and which calls dpkg-dev's
-# dpkg-parsechangelog, as configure does.
+# A step that calls dpkg-dev's dpkg-parsechangelog, as configure does, and
+# whose list lacks dpkg-dev. It names make, which .ci/run's own configure
+# of its CTest project needs and does not install itself: dpkg-dev brings
+# it to the real steps.
 short=$CI_SCRATCH/short
 mkdir -p "$short/steps"
 cp -a "$tree/." "$short/"
 cat >"$short/steps/short.sh" <<'EOF'
-# packages: cmake
+# packages: cmake make
 # limit: 120
 dpkg-parsechangelog -S Version
 EOF
@@ -72,13 +74,15 @@ for step in "${steps[@]}"; do
 done
 while ((${#running[@]})); do finish; done
 
+# The fixture's job passes when its run failed as it must.
+jobs=(short "${steps[@]}")
 failed=()
-for name in short "${steps[@]}"; do
+for name in "${jobs[@]}"; do
   echo "==== $name, alone in a fresh root"
   cat "$CI_SCRATCH/$name.out"
   ((status[$name] == 0)) || failed+=("$name")
 done
-for name in short "${steps[@]}"; do
+for name in "${jobs[@]}"; do
   if ((status[$name] == 0)); then echo "$name: passed"; else echo "$name: failed"; fi
 done
 ((${#failed[@]} == 0)) || fail "failed alone in a fresh Debian 12 root: ${failed[*]}"
