@@ -100,7 +100,7 @@ must_fail "the check of the root on a package it has" "already has dpkg" \
   lacks "$CI_SCRATCH/base/var/lib/dpkg" dpkg
 
 # The server maps the testbed's users to subordinate ids of root's, which
-# CI gives root where it has none, as the driver adds the i386 architecture.
+# CI gives root where it has none, as .ci/run adds the i386 architecture.
 if ! getsubids root >/dev/null 2>&1 || ! getsubids -g root >/dev/null 2>&1; then
   usermod --add-subuids 100000-165535 --add-subgids 100000-165535 root
 fi
