@@ -246,8 +246,12 @@ doc_registry() {
       [[ -n $why ]] ||
         fail "$registry: no step runs $file's block $number under \"$heading\", and it says not why"
     else
+      # A step checks its own blocks where it runs them in a fresh root, or
+      # where it calls doc_blocks_ran itself.
       for step in $steps; do
         [[ -f .ci/steps/$step.sh ]] || fail "$registry: no step is named $step: $line"
+        grep -qE '\b(in_fresh_root|doc_blocks_ran)\b' ".ci/steps/$step.sh" ||
+          fail "$registry: nothing checks that $step runs the blocks named for it: $line"
       done
     fi
     printf '%s\n' "$line"
@@ -260,7 +264,9 @@ doc_registry() {
 # the registry or taken out of it.
 doc_blocks_agree() {
   local registry=$1 folder=$2 listed found file heading number
-  listed=$(doc_registry "$registry" | cut -d'|' -f1-3 | LC_ALL=C sort)
+  # Each status checked here: under must_fail, set -e is off.
+  listed=$(doc_registry "$registry") || exit 1
+  listed=$(cut -d'|' -f1-3 <<<"$listed" | LC_ALL=C sort)
   found=$(cd "$folder" && markdown_blocks list README.md CONTRIBUTING.md) ||
     fail "the code blocks of README.md and CONTRIBUTING.md cannot be read"
   found=$(LC_ALL=C sort <<<"$found")
@@ -283,12 +289,13 @@ doc_blocks_agree() {
 # taken goes into a script that in_fresh_root runs and checks the end of.
 doc_blocks_ran() {
   local step=$1 taken=${2:-${CI_SCRATCH:-}/doc-blocks.taken} registry=.ci/doc-blocks ours took file heading number
-  ours=$(doc_registry "$registry" |
+  ours=$(doc_registry "$registry") || exit 1
+  ours=$(echo "$ours" |
     awk -F'|' -v step="$step" '{ n = split($4, steps, " "); for (i = 1; i <= n; i++) if (steps[i] == step) print $1 "|" $2 "|" $3 }' |
     LC_ALL=C sort -u)
   took=$(LC_ALL=C sort -u "$taken" 2>/dev/null) || true
   [[ -n $ours || -n $took ]] || return 0
-  doc_blocks_agree "$registry" .
+  doc_blocks_agree "$registry" . || exit 1
   while IFS='|' read -r file heading number; do
     fail "$step does not run $file's block $number under \"$heading\", which $registry says it runs"
   done < <(LC_ALL=C comm -23 <(echo "$ours") <(echo "$took"))

@@ -47,7 +47,7 @@ learner_tests=${given//"$program"/'"$HOME/learner/feladat36"'}
 # program, fail unless its build in build/given holds as many
 # whole-program tests as the README's build held.
 as_many_tests='count=$(ctest --test-dir build/given -N -L "^program\$" | sed -n "s/^Total Tests: //p")
-test "$count" = "$(cat ~/program-tests)" || { echo "CI: the given program'"'"'s tests are $count, the README'"'"'s build has $(cat ~/program-tests)"; exit 1; }'
+test "$count" = "$(cat ~/program-tests)" || { echo "CI: the build for a given program holds $count whole-program tests, the README'"'"'s build $(cat ~/program-tests)"; exit 1; }'
 
 # The lines of the README's package removal, as the README FILE gives it,
 # and the check that the program went with it.
@@ -189,6 +189,13 @@ must_fail "the registry of the docs' blocks, on a README with a block more" \
 } >"$CI_SCRATCH/doc-blocks"
 must_fail "the registry of the docs' blocks, with a line of a block that is not there" \
   "names README.md's block 2 under \"Source\", which README.md does not have" \
+  doc_blocks_agree "$CI_SCRATCH/doc-blocks" .
+{
+  cat .ci/doc-blocks
+  echo 'README.md | Source | 1 | lint |'
+} >"$CI_SCRATCH/doc-blocks"
+must_fail "the registry of the docs' blocks, naming a step that checks none" \
+  "nothing checks that lint runs the blocks named for it" \
   doc_blocks_agree "$CI_SCRATCH/doc-blocks" .
 grep -vxF 'CONTRIBUTING.md|Releases|1' "$CI_SCRATCH/doc-blocks.taken" >"$CI_SCRATCH/fewer.taken"
 must_fail "the check of this step's blocks, on a run without CONTRIBUTING.md's release block" \
