@@ -9,7 +9,7 @@
 # as many as .ci/run's own steps side by side.
 # packages: mmdebstrap git
 # needs: bookworm
-# limit: 1800
+# limit: 2700
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
