@@ -167,9 +167,12 @@ cxx11_only() {
 # block_script wrote into SCRIPT, or into the scripts INNER... in TREE that
 # it runs, reached its end; and no error line of Wine's, which a newcomer
 # would take for a failure: checked here, so that no run goes without it.
+# First, the blocks of the docs that the calling step took must be those
+# that .ci/doc-blocks names for it (doc_blocks_ran).
 in_fresh_root() {
   local suite=$1 tree=$2 script=$3 log ends end
   shift 3
+  doc_blocks_ran "$(basename "$0" .sh)"
   log=$CI_SCRATCH/${script##*/}.log
   # The blocks' last lines, run here, say what the run must have said.
   ends=$(grep -h '^echo CI:\\ the\\ end\\ of\\ ' "$script" "$@" | bash)
@@ -203,30 +206,157 @@ block_script() {
   echo "echo $(printf '%q' "CI: the end of $1")"
 }
 
-# The code block number N (from 1) in the section of the Markdown file
-# FILE headed HEADING, as a reader copies it: the blocks found by a
-# Markdown parser, so that a block in a list comes without its indent.
-doc_block() {
-  /usr/bin/python3 - "$@" <<'EOF' || fail "$1 has no code block $3 under \"$2\""
+# The code blocks of Markdown files, found by a Markdown parser, so that a
+# block in a list comes without its indent; the one reader of the docs'
+# blocks. A block's address is the heading just above it and its number
+# under that heading, from 1.
+#   markdown_blocks list FILE...: the address of each block, FILE|HEADING|N
+#     a line; two headings of one name that both hold blocks are refused
+#   markdown_blocks block FILE HEADING N TAKEN: the Nth block in the section
+#     headed HEADING, subsections included, as a reader copies it; its
+#     address is added to the file TAKEN
+markdown_blocks() {
+  /usr/bin/python3 - "$@" <<'EOF'
 import sys
 from markdown_it import MarkdownIt
 
-path, heading, number = sys.argv[1], sys.argv[2], int(sys.argv[3])
-with open(path, encoding="utf-8") as text:
-    tokens = MarkdownIt().parse(text.read())
-level, blocks = None, []
-for token, after in zip(tokens, tokens[1:] + [None]):
-    if token.type == "heading_open":
-        if level and token.tag <= level:
-            break
-        if after.content == heading:
-            level = token.tag
-    elif level and token.type == "fence":
-        blocks.append(token.content)
-if len(blocks) < number:
-    sys.exit(1)
-sys.stdout.write(blocks[number - 1])
+
+def blocks(path):
+    """Each block of the file: the headings it is under, outermost first,
+    as (level, token index, text), its text and its number under the
+    nearest one."""
+    with open(path, encoding="utf-8") as text:
+        tokens = MarkdownIt().parse(text.read())
+    under, found, counts = [], [], {}
+    for index, token in enumerate(tokens):
+        if token.type == "heading_open":
+            level = int(token.tag[1:])
+            while under and under[-1][0] >= level:
+                under.pop()
+            under.append((level, index, tokens[index + 1].content))
+        elif token.type in ("fence", "code_block"):
+            if not under:
+                sys.exit(f"{path}: a code block under no heading")
+            nearest = under[-1][1]
+            counts[nearest] = counts.get(nearest, 0) + 1
+            found.append((list(under), token.content, counts[nearest]))
+    return found
+
+
+if sys.argv[1] == "list":
+    for path in sys.argv[2:]:
+        holders = {}
+        for under, _, number in blocks(path):
+            holders.setdefault(under[-1][2], set()).add(under[-1][1])
+            print(f"{path}|{under[-1][2]}|{number}")
+        for heading, indexes in holders.items():
+            if len(indexes) > 1:
+                sys.exit(f'{path}: two headings "{heading}" hold code blocks')
+else:
+    path, heading, number, taken = sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
+    found = blocks(path)
+    section = [
+        (under, text, n)
+        for under, text, n in found
+        if any(h[2] == heading for h in under)
+    ]
+    # The first heading of that name, as a reader finds it.
+    if section:
+        first = min(h[1] for under, _, _ in section for h in under if h[2] == heading)
+        section = [b for b in section if any(h[1] == first for h in b[0])]
+    if len(section) < number:
+        sys.exit(1)
+    under, text, n = section[number - 1]
+    with open(taken, "a", encoding="utf-8") as record:
+        record.write(f"{path}|{under[-1][2]}|{n}\n")
+    sys.stdout.write(text)
 EOF
+}
+
+# The code block number N (from 1) in the section of the Markdown file
+# FILE headed HEADING, subsections included, as a reader copies it. The
+# block's address is kept in $CI_SCRATCH/doc-blocks.taken, for
+# doc_blocks_ran.
+doc_block() {
+  local taken=/dev/null
+  [[ -z ${CI_SCRATCH:-} ]] || taken=$CI_SCRATCH/doc-blocks.taken
+  markdown_blocks block "$1" "$2" "$3" "$taken" ||
+    fail "$1 has no code block $3 under \"$2\""
+}
+
+# The entries of the registry of the docs' code blocks, REGISTRY, one a
+# line as FILE|HEADING|N|STEPS|WHY, without the spaces around each field;
+# fails on an entry it cannot read, and names the line. Its own top says
+# what an entry holds.
+doc_registry() {
+  local registry=$1 line file heading number steps why step
+  while IFS= read -r line; do
+    [[ ! $line =~ ^[[:space:]]*(#|$) ]] || continue
+    line=$(sed -E 's/[[:space:]]*\|[[:space:]]*/|/g; s/^[[:space:]]+|[[:space:]]+$//g' <<<"$line")
+    IFS='|' read -r file heading number steps why <<<"$line"
+    [[ -n $file && -n $heading && $number =~ ^[1-9][0-9]*$ && -n $steps ]] ||
+      fail "$registry: not FILE | HEADING | N | STEPS | WHY: $line"
+    if [[ $steps == - ]]; then
+      [[ -n $why ]] ||
+        fail "$registry: no step runs $file's block $number under \"$heading\", and it says not why"
+    else
+      # A step checks its own blocks where it runs them in a fresh root, or
+      # where it calls doc_blocks_ran itself.
+      for step in $steps; do
+        [[ -f .ci/steps/$step.sh ]] || fail "$registry: no step is named $step: $line"
+        grep -qE '\b(in_fresh_root|doc_blocks_ran)\b' ".ci/steps/$step.sh" ||
+          fail "$registry: nothing checks that $step runs the blocks named for it: $line"
+      done
+    fi
+    printf '%s\n' "$line"
+  done <"$registry"
+}
+
+# Fails unless the registry REGISTRY names each code block of README.md
+# and CONTRIBUTING.md in the folder FOLDER once, and no block they do not
+# have: a block added to a document, or one taken out, must be added to
+# the registry or taken out of it.
+doc_blocks_agree() {
+  local registry=$1 folder=$2 listed found file heading number
+  # Each status checked here: under must_fail, set -e is off.
+  listed=$(doc_registry "$registry") || exit 1
+  listed=$(cut -d'|' -f1-3 <<<"$listed" | LC_ALL=C sort)
+  found=$(cd "$folder" && markdown_blocks list README.md CONTRIBUTING.md) ||
+    fail "the code blocks of README.md and CONTRIBUTING.md cannot be read"
+  found=$(LC_ALL=C sort <<<"$found")
+  while IFS='|' read -r file heading number; do
+    fail "$registry names $file's block $number under \"$heading\" twice"
+  done < <(uniq -d <<<"$listed")
+  while IFS='|' read -r file heading number; do
+    fail "$file's block $number under \"$heading\" is in no line of $registry:" \
+      "add one, naming the docs steps that run it, or why none does"
+  done < <(LC_ALL=C comm -13 <(echo "$listed") <(echo "$found"))
+  while IFS='|' read -r file heading number; do
+    fail "$registry names $file's block $number under \"$heading\", which $file does not have"
+  done < <(LC_ALL=C comm -23 <(echo "$listed") <(echo "$found"))
+}
+
+# Fails unless the step STEP took by doc_block each code block that the
+# registry .ci/doc-blocks says it runs, and no other, as the file TAKEN
+# records them; the registry must agree with the documents first. A step
+# that the registry names nowhere and that took no block passes. Each block
+# taken goes into a script that in_fresh_root runs and checks the end of.
+doc_blocks_ran() {
+  local step=$1 taken=${2:-${CI_SCRATCH:-}/doc-blocks.taken} registry=.ci/doc-blocks ours took file heading number
+  ours=$(doc_registry "$registry") || exit 1
+  ours=$(echo "$ours" |
+    awk -F'|' -v step="$step" '{ n = split($4, steps, " "); for (i = 1; i <= n; i++) if (steps[i] == step) print $1 "|" $2 "|" $3 }' |
+    LC_ALL=C sort -u)
+  took=$(LC_ALL=C sort -u "$taken" 2>/dev/null) || true
+  [[ -n $ours || -n $took ]] || return 0
+  doc_blocks_agree "$registry" . || exit 1
+  while IFS='|' read -r file heading number; do
+    fail "$step does not run $file's block $number under \"$heading\", which $registry says it runs"
+  done < <(LC_ALL=C comm -23 <(echo "$ours") <(echo "$took"))
+  while IFS='|' read -r file heading number; do
+    fail "$step runs $file's block $number under \"$heading\", which $registry does not say it runs"
+  done < <(LC_ALL=C comm -13 <(echo "$ours") <(echo "$took"))
+  echo "$step runs the $(wc -l <<<"$ours") code blocks of the docs that $registry names for it"
 }
 
 # Runs a command with HOME set to the folder HOME and no XDG folders or Wine
@@ -237,6 +367,14 @@ with_home() {
   shift
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
     -u WINEPREFIX HOME="$home" "$@"
+}
+
+# Fails unless no command NAME is found on PATH.
+gone_from_path() {
+  local where
+  if where=$(command -v "$1"); then
+    fail "$1 is still on PATH: $where"
+  fi
 }
 
 # The docs' lines are written for a user with sudo; root runs them without
@@ -270,6 +408,19 @@ faked_clock_cases() {
   [[ $status == run ]] || option=-s
   debian/tests/all-passed "$option" 'FakedClockTest.*' "$junit" ||
     fail "on $build, not every test ran as it should: the lines above say which"
+}
+
+# The docs steps' lines that follow the README's test block, in its source
+# folder: faked_clock_run runs the block's FakedClockTest cases again, into
+# a JUnit file in the home folder; faked_clock_ran, once xmllint is
+# installed, fails unless they all ran, not skipped: the README's install
+# line must bring faketime.
+faked_clock_run() {
+  echo "ctest --test-dir build/default -R '^FakedClockTest\\.' --no-tests=error --output-junit ~/faked-clock.xml"
+}
+faked_clock_ran() {
+  echo 'source .ci/lib.sh'
+  echo "faked_clock_cases ~/faked-clock.xml run \"the README's build\""
 }
 
 # Runs the tests that build_program_tests built in BUILD, with ctest's

@@ -8,9 +8,9 @@
 # path and no ~/.local, keeps nothing of the program. The same check fails
 # the README's old removal and one that also takes a shared folder; the
 # removal given the prefix with a trailing slash works alike, and the strip
-# check fails an install without --strip. Last, CONTRIBUTING.md's lines
-# that test an installed program.
-# packages: readme file git
+# check fails an install without --strip. Last, CONTRIBUTING.md's block
+# that tests a given program, on an installed one.
+# packages: readme file git python3-markdown-it
 # limit: 900
 # labels: build
 set -euo pipefail
@@ -119,18 +119,23 @@ must_fail "a removal that takes a shared folder" \
   install_and_remove "$CI_SCRATCH/shared" "$home" \
   "$removal_line && rmdir ~/.local/share/man/man1"
 
-# CONTRIBUTING.md's lines that test an installed program, on the one
-# installed here in place of Debian's /usr/bin: the whole-program tests
-# run, and all pass.
+# CONTRIBUTING.md's block that tests a given program, on the one installed
+# here instead of the README's build: the whole-program tests run, as many
+# as the README's build holds, and all pass.
 installed=$CI_SCRATCH/installed
 cmake --install "$source/build/other" --prefix "$installed" >/dev/null
-mapfile -t lines < <(sed -n '/^  cmake -S . -B build\/installed/,/^  ctest/p' \
-  CONTRIBUTING.md | sed "s|^  ||; s|/usr/bin/feladat36|$installed/bin/feladat36|")
-((${#lines[@]} == 3)) || fail "CONTRIBUTING.md's installed-program lines: ${lines[*]}"
+program='"$PWD/build/default/feladat36"'
+block=$(doc_block CONTRIBUTING.md Layout 1)
+[[ $block == *"$program"* ]] ||
+  fail "CONTRIBUTING.md's block for a given program names no $program"
+mapfile -t lines <<<"${block//"$program"/\"$installed/bin/feladat36\"}"
 for line in "${lines[@]}"; do
   echo "+ $line"
   (cd "$source" && bash -c "$line") >"$CI_SCRATCH/installed.log" 2>&1 ||
     { cat "$CI_SCRATCH/installed.log"; fail "failed: $line"; }
 done
-grep -E '^100% tests passed, 0 tests failed out of [1-9]' "$CI_SCRATCH/installed.log" ||
-  { cat "$CI_SCRATCH/installed.log"; fail "the whole-program tests of an installed program did not all run and pass"; }
+count=$(ctest --test-dir "$source/build/default" -N -L '^program$' | sed -n 's/^Total Tests: //p')
+# and BuildsNoProgramOfItsOwn, which only a build for a given program has.
+count=$((count + 1))
+grep -x "100% tests passed, 0 tests failed out of $count" "$CI_SCRATCH/installed.log" ||
+  { cat "$CI_SCRATCH/installed.log"; fail "the whole-program tests of an installed program did not all run and pass, $count of them"; }
