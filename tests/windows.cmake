@@ -125,6 +125,12 @@ foreach(case IN ITEMS KeptNoticeEdited WriterFault)
          -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-build/${case})
 endforeach()
 
+# A build folder first configured while MinGW-w64 was missing gives, once
+# it is there, the zip of a fresh folder; and that first configure names
+# the package to install.
+feladat36_script_test(StaleFolderGivesAFreshFoldersZip check_stale_folder
+  ARGS -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/stale-folder)
+
 # ---- Under Wine ----------------------------------------------------------
 
 if(CMAKE_HOST_UNIX)
