@@ -14,7 +14,9 @@ file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
 set(build ${SCRATCH}/build)
 set(stand_in ${SCRATCH}/stand-in)
-set(configure ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G ${GENERATOR}
+# The compiler is named: a CXX of the caller's is not asked for.
+set(configure ${CMAKE_COMMAND} -E env --unset=CXX
+  ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G ${GENERATOR}
   -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Debug
   -DFELADAT36_GTEST_FROM_SOURCE=${GTEST_FROM_SOURCE})
 if(TOOLCHAIN)

@@ -44,7 +44,10 @@ endif()
 file(WRITE ${SCRATCH}/CMakeLists.txt "${lists}")
 file(WRITE ${SCRATCH}/debian/changelog "${changelog}")
 string(CONCAT expected ${expected})
+# The compiler is named: a CXX of the caller's, which the copy would
+# compare with it, is not asked for.
 run("${CASE}: configure" FAILS MATCHING "${expected}"
-  COMMAND ${CMAKE_COMMAND} -S ${SCRATCH} -B ${SCRATCH}/build
+  COMMAND ${CMAKE_COMMAND} -E env --unset=CXX
+          ${CMAKE_COMMAND} -S ${SCRATCH} -B ${SCRATCH}/build
           -DCMAKE_CXX_COMPILER=${CXX})
 message(STATUS "${CASE}: configure stopped, saying what is amiss")
