@@ -377,6 +377,13 @@ gone_from_path() {
   fi
 }
 
+# The environment that the tests run Wine in, as tests/wine.cmake gives it,
+# with its prefix, home and runtime folder in FOLDER: NAME=VALUE, one a
+# line, for env, so that every Wine that CI starts runs as the tests' does.
+wine_environment() {
+  cmake -DFOLDER="$1" -P tests/wine.cmake
+}
+
 # The docs' lines are written for a user with sudo; root runs them without
 # their sudo words, as the docs say. Reads lines, writes them for root.
 as_root() {

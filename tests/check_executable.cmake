@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # beyond those every Windows has, so that the one file runs anywhere; that
 # declares the oldest Windows it runs on, the one README.txt (the build's,
 # README) names, as both its subsystem and its operating-system version.
-# Its clock is check_clock_pe.cmake's.
+# Its clock is check_clock.cmake's.
 include(${CMAKE_CURRENT_LIST_DIR}/objdump.cmake)
 objdump(-p ${EXE} headers)
 

@@ -10,6 +10,7 @@ cmake_minimum_required(VERSION 3.25)
 #                     notices of the first build are gone
 # The copy reads GCC's source from a copy of GCC_EXTRACTS, the extracts
 # that BUILD made of it.
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 file(REMOVE_RECURSE ${SCRATCH})
 set(copy ${SCRATCH}/source)
 set(build ${SCRATCH}/build)
@@ -25,14 +26,6 @@ foreach(entry IN LISTS entries)
 endforeach()
 file(COPY ${GCC_EXTRACTS}/ DESTINATION ${SCRATCH}/gcc-source)
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed
-    OUTPUT_VARIABLE said ERROR_VARIABLE said)
-  if(failed)
-    message(FATAL_ERROR "case ${CASE}: ${what} failed:\n${said}")
-  endif()
-endfunction()
-
 function(replace file old new)
   file(READ ${copy}/${file} text)
   string(REPLACE "${old}" "${new}" changed "${text}")
@@ -45,17 +38,18 @@ endfunction()
 set(notices ${build}/THIRD-PARTY-NOTICES.txt)
 set(rebuild ${CMAKE_COMMAND} --build ${build} --config Release)
 # The toolchain names the compiler: a CXX of the caller's is not asked for.
-run("configuring the copy" ${CMAKE_COMMAND} -E env --unset=CXX
-  ${CMAKE_COMMAND} -S ${copy} -B ${build} -G ${GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-  -DFELADAT36_GCC_EXTRACTS=${SCRATCH}/gcc-source)
-run("the first build" ${rebuild})
+run("case ${CASE}: configuring the copy" COMMAND
+  ${CMAKE_COMMAND} -E env --unset=CXX
+  ${CMAKE_COMMAND} -S ${copy} -B ${build} -G ${GENERATOR}
+  -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_TESTING=OFF -DFELADAT36_GCC_EXTRACTS=${SCRATCH}/gcc-source)
+run("case ${CASE}: the first build" COMMAND ${rebuild})
 
 if(CASE STREQUAL "KeptNoticeEdited")
   replace(packaging/windows/notices/winpthreads-intel.txt
     "Copyright (c) 2015 Intel Corporation"
     "Copyright (c) 2015, 2016 Intel Corporation")
-  run("the build after the edit" ${rebuild})
+  run("case ${CASE}: the build after the edit" COMMAND ${rebuild})
   file(READ ${notices} text)
   string(FIND "${text}" "Copyright: 2015, 2016 Intel Corporation" at)
   if(at LESS 0)
@@ -66,16 +60,10 @@ if(CASE STREQUAL "KeptNoticeEdited")
 elseif(CASE STREQUAL "WriterFault")
   replace(cmake/check_notices.py
     "field(\"Copyright\", sorted(entry.copyrights))" "field(\"Copyright\", [])")
-  execute_process(COMMAND ${rebuild} RESULT_VARIABLE failed
-    OUTPUT_VARIABLE said ERROR_VARIABLE said)
-  string(REGEX REPLACE "[ \t\r\n]+" " " said "${said}")
-  if(NOT failed)
-    message(FATAL_ERROR "case ${CASE}: notices written without their "
-      "copyright lines passed the build")
-  elseif(NOT said MATCHES "in the notices lacks the copyright line")
-    message(FATAL_ERROR "case ${CASE}: the build failed, but not for the "
-      "copyright lines left out:\n${said}")
-  elseif(EXISTS ${notices})
+  run("case ${CASE}: the build with notices written without their copyright lines"
+    FAILS MATCHING "in the notices lacks the copyright line"
+    COMMAND ${rebuild})
+  if(EXISTS ${notices})
     message(FATAL_ERROR "case ${CASE}: the failed build left ${notices}")
   endif()
   message(STATUS "case ${CASE}: the writer's fault failed the build")

@@ -4,13 +4,12 @@ cmake_minimum_required(VERSION 3.25)
 # settings, nothing that an environment variable points to. It fails too
 # unless the report goes out in one write call per line, as each line is
 # flushed when it is complete: an unbuffered standard output would make a
-# call of every cell and tab, the same bytes. Without STRACE
-# it says so in the words that the test's skip pattern matches. HOME and the
-# other folders a program might look in point into SCRATCH, which belongs
-# to this test alone.
+# call of every cell and tab, the same bytes. Without STRACE it says so,
+# giving the reason MISSING, in the words that the test's skip pattern
+# matches. HOME and the other folders a program might look in point into
+# SCRATCH, which belongs to this test alone.
 if(NOT STRACE OR NOT EXISTS "${STRACE}")
-  message("OpensNoFile skipped: no strace (STRACE_PROGRAM is \"${STRACE}\"); "
-    "install strace and configure again to run it")
+  message("OpensNoFile skipped: ${MISSING}")
   return()
 endif()
 file(REMOVE_RECURSE ${SCRATCH})

@@ -10,46 +10,34 @@ cmake_minimum_required(VERSION 3.25)
 # the whole-program tests of BUILD, the build this test belongs to (its
 # configuration CONFIG), and no others.
 # GENERATOR, CXX and TOOLCHAIN are that build's.
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
 set(build ${SCRATCH}/build)
 set(stand_in ${SCRATCH}/stand-in)
-set(configure ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G ${GENERATOR}
+# The compiler is named: a CXX of the caller's is not asked for.
+set(configure ${CMAKE_COMMAND} -E env --unset=CXX
+  ${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -G ${GENERATOR}
   -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Debug
   -DFELADAT36_GTEST_FROM_SOURCE=${GTEST_FROM_SOURCE})
 if(TOOLCHAIN)
   list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
 endif()
 
-# Runs the command and stops unless it ends as expected (0: it succeeded,
-# 1: it failed) with its output matching PATTERN; the output in OUT.
-function(expect result pattern)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE out
-    RESULT_VARIABLE status)
-  if(status EQUAL 0)
-    set(status 0)
-  else()
-    set(status 1)
-  endif()
-  if(NOT status EQUAL result OR NOT out MATCHES "${pattern}")
-    string(JOIN " " command ${ARGN})
-    message(FATAL_ERROR "${command}\nended with ${status}, expected "
-      "${result} and output matching \"${pattern}\":\n${out}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
-
 message(STATUS "Configuring, not building, a build of ${SOURCE} that tests "
   "a stand-in, in ${build}")
-expect(1 "PROGRAM_UNDER_TEST: no program at"
-  ${configure} -DFELADAT36_PROGRAM_UNDER_TEST=${SCRATCH}/missing)
+run("configure for a missing program" FAILS
+  MATCHING "PROGRAM_UNDER_TEST: no program at"
+  COMMAND ${configure} -DFELADAT36_PROGRAM_UNDER_TEST=${SCRATCH}/missing)
 file(WRITE ${stand_in} "#!/bin/sh\n")
-expect(1 "PROGRAM_UNDER_TEST: not executable"
-  ${configure} -DFELADAT36_PROGRAM_UNDER_TEST=${stand_in})
+run("configure for a file that is not executable" FAILS
+  MATCHING "PROGRAM_UNDER_TEST: not executable"
+  COMMAND ${configure} -DFELADAT36_PROGRAM_UNDER_TEST=${stand_in})
 file(CHMOD ${stand_in} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(WRITE ${build}/.cmake/api/v1/query/codemodel-v2 "")
-expect(0 "The whole-program tests run ${stand_in}"
-  ${configure} -DFELADAT36_PROGRAM_UNDER_TEST=${stand_in})
+run("configure for the stand-in"
+  MATCHING "The whole-program tests run ${stand_in}"
+  COMMAND ${configure} -DFELADAT36_PROGRAM_UNDER_TEST=${stand_in})
 
 # The indexes of the JSON array at the path ARGN of JSON, in OUT; none if
 # it is empty or missing.
@@ -136,8 +124,8 @@ endforeach()
 
 # The label picks the whole-program tests of this very build and leaves
 # the others out; CTest takes -L as a pattern, hence the anchors.
-set(ctest ${CTEST} --test-dir ${BUILD} -C ${CONFIG} -N -L ^program$)
-expect(0 "ProgramTest\\." ${ctest})
+run("the list of the tests labelled program" MATCHING "ProgramTest\\."
+  OUTPUT out COMMAND ${CTEST} --test-dir ${BUILD} -C ${CONFIG} -N -L ^program$)
 foreach(other IN ITEMS ScoreTest ListingTest FillTest BadOutputTest)
   if(out MATCHES "${other}")
     message(FATAL_ERROR "the label \"program\" also selects ${other}:\n${out}")

@@ -6,19 +6,9 @@ cmake_minimum_required(VERSION 3.25)
 # Windows must before it starts the program, and OBJDUMP shows the time
 # stamps. Neither the header nor the resource tree may hold one, so that
 # every build gives the same bytes. SCRATCH is a folder of this check's own.
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
-
-# What the command prints, in OUT, or a stop with what it said.
-function(run out)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE said ERROR_VARIABLE errors
-    RESULT_VARIABLE failed)
-  if(failed)
-    string(JOIN " " command ${ARGN})
-    message(FATAL_ERROR "${command} failed: ${errors}")
-  endif()
-  set(${out} "${said}" PARENT_SCOPE)
-endfunction()
 
 # Stops with WHY unless GOT, a list, is EXPECTED.
 function(expect_list got expected why)
@@ -40,7 +30,8 @@ set(numbers "${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}, ${CMAKE_MATCH_3}, 0")
 
 # Exactly two resources: the version and the manifest, each resource 1 (the
 # one Windows reads) in U.S. English.
-run(listed ${WRESTOOL} --list ${EXE})
+run("wrestool's list of the resources" OUTPUT listed
+  COMMAND ${WRESTOOL} --list ${EXE})
 string(REGEX MATCHALL "--type=[^ ]+ --name=[^ ]+ --language=[^ ]+" listed
   "${listed}")
 expect_list("${listed}"
@@ -48,7 +39,7 @@ expect_list("${listed}"
   "the resources are")
 
 # The version resource, as windres decompiles it.
-run(rc ${WINDRES} -i ${EXE} -O rc)
+run("windres's decompile" OUTPUT rc COMMAND ${WINDRES} -i ${EXE} -O rc)
 foreach(field IN ITEMS FILEVERSION PRODUCTVERSION)
   if(NOT rc MATCHES "\n ${field} ([^\n]*)\n")
     message(FATAL_ERROR "the version resource has no ${field}:\n${rc}")
@@ -80,8 +71,8 @@ VALUE \"ProductVersion\", \"${VERSION}\""
 # The manifest's bytes, which Windows parses as XML before the program
 # starts, and refuses to start it if they do not parse.
 set(manifest ${SCRATCH}/manifest.xml)
-run(ignored ${WRESTOOL} --extract --raw --type=24 --name=1 --language=1033
-  --output=${manifest} ${EXE})
+run("wrestool's extract of the manifest" COMMAND ${WRESTOOL} --extract --raw
+  --type=24 --name=1 --language=1033 --output=${manifest} ${EXE})
 execute_process(COMMAND ${XMLLINT} --noout ${manifest}
   ERROR_VARIABLE said RESULT_VARIABLE failed)
 if(failed)
@@ -120,7 +111,8 @@ endfunction()
 # Stops unless the manifest holds EXPECTED elements of NAME, wherever
 # they are: one in the wrong place is one too many.
 function(expect_count name expected)
-  run(said ${XMLLINT} --xpath "count(//*[local-name()='${name}'])" ${manifest})
+  run("xmllint's count of ${name}" OUTPUT said
+    COMMAND ${XMLLINT} --xpath "count(//*[local-name()='${name}'])" ${manifest})
   string(STRIP "${said}" said)
   if(NOT said EQUAL expected)
     message(FATAL_ERROR "the manifest holds ${said} ${name}, not ${expected}")
@@ -159,7 +151,7 @@ message(STATUS "manifest:\n${text}")
 # No time stamp: objdump shows the header's as a date, in the time zone
 # it is given, and each resource directory's in hex.
 set(ENV{TZ} UTC)
-run(headers ${OBJDUMP} -p ${EXE})
+run("objdump's headers" OUTPUT headers COMMAND ${OBJDUMP} -p ${EXE})
 if(NOT headers MATCHES "\nTime/Date[ \t]+([^\n]*)\n")
   message(FATAL_ERROR "objdump shows no time stamp in the header")
 endif()

@@ -8,6 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT SCRATCH)
   message(FATAL_ERROR "give a scratch folder: -DSCRATCH=...")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 get_filename_component(SCRATCH ${SCRATCH} ABSOLUTE)
 file(REMOVE_RECURSE ${SCRATCH})
@@ -27,14 +28,6 @@ foreach(folder IN LISTS path)
   endforeach()
 endforeach()
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed
-    OUTPUT_VARIABLE said ERROR_VARIABLE said)
-  if(failed)
-    message(FATAL_ERROR "${what} failed:\n${said}")
-  endif()
-endfunction()
-
 set(configure ${CMAKE_COMMAND} -S ${source} --preset windows-i686
   -DBUILD_TESTING=OFF)
 # The cache also gets the host's binutils, as CMake found them when the
@@ -46,30 +39,19 @@ foreach(tool IN ITEMS ar ranlib strip objdump nm)
     NO_CACHE REQUIRED)
   list(APPEND host_tools -DCMAKE_${variable}=${host_${tool}})
 endforeach()
-execute_process(
+run("configure with MinGW-w64 hidden"
+  FAILS MATCHING "apt-get install -y g\\+\\+-mingw-w64-i686-posix"
   COMMAND ${CMAKE_COMMAND} -E env PATH=${SCRATCH}/bin
-          ${configure} ${host_tools} -B ${SCRATCH}/stale
-  RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
-string(REGEX REPLACE "[ \t\r\n]+" " " said "${said}")
-if(NOT failed)
-  message(FATAL_ERROR "configure passed with MinGW-w64 hidden")
-endif()
-if(NOT said MATCHES "apt-get install -y g\\+\\+-mingw-w64-i686-posix")
-  message(FATAL_ERROR "configure without MinGW-w64 did not name its "
-    "package:\n${said}")
-endif()
-message(STATUS "without MinGW-w64: ${CMAKE_MATCH_0}")
+          ${configure} ${host_tools} -B ${SCRATCH}/stale)
+message(STATUS "configure without MinGW-w64 named its package")
 
 foreach(folder IN ITEMS stale fresh)
   set(binary ${SCRATCH}/${folder})
-  run("configure ${folder}" ${configure} -B ${binary})
-  run("build ${folder}" ${CMAKE_COMMAND} --build ${binary} --config Release)
-  execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP -C Release
-    WORKING_DIRECTORY ${binary} RESULT_VARIABLE failed
-    OUTPUT_VARIABLE said ERROR_VARIABLE said)
-  if(failed)
-    message(FATAL_ERROR "cpack in ${folder} failed:\n${said}")
-  endif()
+  run("configure ${folder}" COMMAND ${configure} -B ${binary})
+  run("build ${folder}" COMMAND ${CMAKE_COMMAND} --build ${binary}
+    --config Release)
+  run("cpack in ${folder}" COMMAND ${CMAKE_COMMAND} -E chdir ${binary}
+    ${CMAKE_CPACK_COMMAND} -G ZIP -C Release)
   file(GLOB zip_of_${folder} ${binary}/*-win32.zip)
   if(NOT zip_of_${folder})
     message(FATAL_ERROR "no zip in ${binary}")

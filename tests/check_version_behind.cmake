@@ -4,8 +4,11 @@ cmake_minimum_required(VERSION 3.25)
 # stops and says what it must:
 #   project-behind    the changelog's top entry is for a newer version
 #   changelog-behind  project() names a newer version
+#   written-apart     the changelog's top entry writes project()'s version
+#                     otherwise, equal as numbers: 1.0 for 1.0.0, say
 # The copy holds nothing else: configure stops before it needs more. CXX is
 # the compiler that project() is to find; SCRATCH is emptied.
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/debian)
 file(READ ${SOURCE}/CMakeLists.txt lists)
@@ -25,20 +28,26 @@ elseif(CASE STREQUAL "changelog-behind")
     "project(feladat36 VERSION ${newer} " lists "${lists}")
   set(expected "debian/changelog starts at version ${version}, behind "
     "project\\(\\)'s ${newer}: add the changelog entry for ${newer}")
+elseif(CASE STREQUAL "written-apart")
+  # Its last 0 dropped, or one added where it has none.
+  string(REGEX REPLACE "\\.0$" "" apart "${version}")
+  if(apart STREQUAL version)
+    set(apart "${version}.0")
+  endif()
+  string(REGEX REPLACE "^feladat36 \\([^)]+\\)" "feladat36 (${apart})"
+    changelog "${changelog}")
+  set(expected "debian/changelog starts at version ${apart}, which "
+    "project\\(\\) writes ${version}: write them alike")
 else()
   message(FATAL_ERROR "no case ${CASE}")
 endif()
 file(WRITE ${SCRATCH}/CMakeLists.txt "${lists}")
 file(WRITE ${SCRATCH}/debian/changelog "${changelog}")
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -S ${SCRATCH} -B ${SCRATCH}/build
-          -DCMAKE_CXX_COMPILER=${CXX}
-  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE failed)
-# CMake wraps its messages: the words compared on one line.
-string(REGEX REPLACE "[ \n]+" " " said "${err}")
 string(CONCAT expected ${expected})
-if(NOT failed OR NOT said MATCHES "${expected}")
-  message(FATAL_ERROR "${CASE}: configure did not stop saying: ${expected}\n"
-    "It said:\n${err}")
-endif()
-message(STATUS "${CASE}: configure stopped, saying what is behind")
+# The compiler is named: a CXX of the caller's, which the copy would
+# compare with it, is not asked for.
+run("${CASE}: configure" FAILS MATCHING "${expected}"
+  COMMAND ${CMAKE_COMMAND} -E env --unset=CXX
+          ${CMAKE_COMMAND} -S ${SCRATCH} -B ${SCRATCH}/build
+          -DCMAKE_CXX_COMPILER=${CXX})
+message(STATUS "${CASE}: configure stopped, saying what is amiss")

@@ -1,12 +1,9 @@
 # Shared by the scripts that check what a built binary holds.
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 
 # The output of objdump FLAG BINARY in OUT, or a stop saying there is none.
 function(objdump flag binary out)
-  execute_process(COMMAND ${OBJDUMP} ${flag} ${binary}
-    OUTPUT_VARIABLE said RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${OBJDUMP} ${flag} ${binary} failed")
-  endif()
+  run("objdump ${flag}" OUTPUT said COMMAND ${OBJDUMP} ${flag} ${binary})
   set(${out} "${said}" PARENT_SCOPE)
 endfunction()
 

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -64,9 +66,11 @@ struct FakedRun {
 
 FakedRun RunAt(std::time_t second) {
   FakedRun faked;
-  // Empty where configure found that it cannot be used, and said why.
+  // Empty where configure found that it cannot be used, and said why; gone
+  // since configure, it gives the reason for a missing one.
   const std::string faketime = FELADAT36_FAKETIME;
-  if (faketime.empty()) {
+  std::error_code unreadable;
+  if (faketime.empty() || !std::filesystem::exists(faketime, unreadable)) {
     faked.skipped = FELADAT36_FAKED_CLOCK_NOTE;
     return faked;
   }

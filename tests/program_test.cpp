@@ -1,5 +1,6 @@
 #include "report_check.h"
 #include "run_program.h"
+#include "write_error_check.h"
 
 #include "case_name.h"
 
@@ -7,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,26 +40,6 @@ std::string WriteErrorMessage(const std::string &reason) {
   return "feladat36: write error: " + reason + kLineEnd;
 }
 
-// A write error for which the C runtime gives no reason.
-constexpr int kNoReason = -1;
-
-// The one line of a write error, for the given reason, for any reason at
-// all when that is 0, or for none with kNoReason.
-void ExpectWriteError(const std::string &err, int reason) {
-  if (reason == kNoReason) {
-    EXPECT_EQ(err, "feladat36: write error" + kLineEnd);
-    return;
-  }
-  if (reason != 0) {
-    EXPECT_EQ(err, WriteErrorMessage(std::strerror(reason)));
-    return;
-  }
-  const std::string start = "feladat36: write error: ";
-  EXPECT_EQ(err.rfind(start, 0), 0u) << err;
-  EXPECT_GT(err.size(), start.size() + kLineEnd.size()) << err;
-  EXPECT_EQ(err.find(kLineEnd), err.size() - kLineEnd.size()) << err;
-}
-
 struct WriteErrorCase {
   const char *name;
   Stdout out;
@@ -90,9 +70,7 @@ TEST_P(WriteErrorTest, IsReportedOnStderrWithStatusOne) {
 #ifdef FELADAT36_STRACE
     options.program = FELADAT36_STRACE;
     if (access(options.program.c_str(), X_OK) != 0) {
-      GTEST_SKIP() << "strace is missing (\"" << options.program
-                   << "\"); to run it, apt-get install -y strace and "
-                      "configure again";
+      GTEST_SKIP() << FELADAT36_STRACE_MISSING;
     }
     options.args = {"-qq", "-o", "/dev/null"};
     for (const std::string &rule : GetParam().injected) {
@@ -107,7 +85,7 @@ TEST_P(WriteErrorTest, IsReportedOnStderrWithStatusOne) {
   if (GetParam().words != nullptr) {
     EXPECT_EQ(run.err, WriteErrorMessage(GetParam().words));
   } else {
-    ExpectWriteError(run.err, GetParam().reason);
+    EXPECT_TRUE(IsWriteError(run.err, GetParam().reason));
   }
 }
 
@@ -192,7 +170,7 @@ TEST_P(CutShortTest, IsAWriteErrorWithStatusOne) {
   const RunResult run = RunWithRoomFor(room);
   ASSERT_TRUE(run.finished) << Describe(run);
   EXPECT_EQ(run.exitCode, 1);
-  ExpectWriteError(run.err, kCutReason);
+  EXPECT_TRUE(IsWriteError(run.err, kCutReason));
   EXPECT_EQ(run.out.size(), static_cast<std::size_t>(room))
       << "what fitted was not all written";
 }

@@ -13,11 +13,6 @@ feladat36_script_test(SelfContainedExecutable check_executable
   ARGS -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=${program_under_test}
        -DREADME=${PROJECT_BINARY_DIR}/README.txt
   PROPERTIES LABELS program)
-# Apart from the header's other checks, since main.cpp built alone must
-# pass it too.
-feladat36_script_test(Reads64BitClock check_clock_pe
-  ARGS -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=${program_under_test}
-  PROPERTIES LABELS program)
 # Linked without -static: it needs the C++ runtime's and winpthread's DLLs.
 add_executable(needs_dlls needs_dlls.cpp)
 feladat36_script_test(SelfContainedExecutableRejectsDlls check_executable
@@ -129,6 +124,12 @@ foreach(case IN ITEMS KeptNoticeEdited WriterFault)
          -DGCC_EXTRACTS=${FELADAT36_GCC_EXTRACTS}
          -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/notices-build/${case})
 endforeach()
+
+# A build folder first configured while MinGW-w64 was missing gives, once
+# it is there, the zip of a fresh folder; and that first configure names
+# the package to install.
+feladat36_script_test(StaleFolderGivesAFreshFoldersZip check_stale_folder
+  ARGS -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/stale-folder)
 
 # ---- Under Wine ----------------------------------------------------------
 

@@ -1,30 +1,49 @@
-# The Windows tests run under Wine, in a prefix of their own inside the build
-# folder, whatever WINEPREFIX the user's shell holds: the user's own prefix
-# and the Wine programs running in it are never touched.
+# The environment that every Wine of this project's runs in, the tests'
+# and CI's: in FOLDER, a prefix, a home and a runtime folder of its own,
+# whatever WINEPREFIX and HOME the user's shell holds, so that the user's
+# own prefix, the Wine programs running in it and the user's home are
+# never touched. No prompts to install Mono or Gecko, which nothing here
+# needs, and no menu builder: it would write menus, desktop files and MIME
+# types for the prefix's programs. The runtime folder is made private, as
+# the XDG rules want: without one, Wine 10's display drivers print an
+# error line that a passing run would show. The settings, NAME=VALUE, in
+# OUT.
+function(feladat36_wine_environment folder out)
+  set(home ${folder}/wine-home)
+  set(runtime ${folder}/wine-runtime)
+  file(MAKE_DIRECTORY ${home} ${runtime})
+  file(CHMOD ${runtime}
+    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(${out}
+    WINEPREFIX=${folder}/wine-prefix WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
+    HOME=${home}
+    XDG_CONFIG_HOME=${home}/.config
+    XDG_DATA_HOME=${home}/.local/share
+    XDG_CACHE_HOME=${home}/.cache
+    XDG_STATE_HOME=${home}/.local/state
+    XDG_RUNTIME_DIR=${runtime}
+    PARENT_SCOPE)
+endfunction()
+
+# Run as a script, for a shell's env, which then starts Wine as the tests
+# do: cmake -DFOLDER=DIR -P tests/wine.cmake prints the settings for the
+# folder DIR, one a line.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  if(NOT FOLDER)
+    message(FATAL_ERROR "give the folder for Wine's files: -DFOLDER=...")
+  endif()
+  get_filename_component(folder ${FOLDER} ABSOLUTE)
+  feladat36_wine_environment(${folder} environment)
+  list(JOIN environment "\n" lines)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${lines}")
+  return()
+endif()
+
+# The tests' own, in the build folder.
 find_program(WINE_PROGRAM wine REQUIRED)
 find_program(WINESERVER_PROGRAM wineserver REQUIRED)
-set(WINE_TEST_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-# No prompts to install Mono or Gecko, which no test needs, and no menu
-# builder: it would write menus, desktop files and MIME types for the
-# prefix's programs. Wine's own files, whatever it writes for the user, go
-# to a home inside the build folder, so the user's home is never touched.
-# Its runtime folder is the build's too, made private as the XDG rules
-# want: without one, Wine 10's display drivers print an error line that a
-# passing run would show.
-set(WINE_TEST_HOME ${CMAKE_BINARY_DIR}/wine-home)
-set(WINE_TEST_RUNTIME ${CMAKE_BINARY_DIR}/wine-runtime)
-file(MAKE_DIRECTORY ${WINE_TEST_HOME} ${WINE_TEST_RUNTIME})
-file(CHMOD ${WINE_TEST_RUNTIME}
-  DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-set(wine_environment
-  WINEPREFIX=${WINE_TEST_PREFIX} WINEDEBUG=-all
-  WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
-  HOME=${WINE_TEST_HOME}
-  XDG_CONFIG_HOME=${WINE_TEST_HOME}/.config
-  XDG_DATA_HOME=${WINE_TEST_HOME}/.local/share
-  XDG_CACHE_HOME=${WINE_TEST_HOME}/.cache
-  XDG_STATE_HOME=${WINE_TEST_HOME}/.local/state
-  XDG_RUNTIME_DIR=${WINE_TEST_RUNTIME})
+feladat36_wine_environment(${CMAKE_BINARY_DIR} wine_environment)
 # Every executable of this folder made from here on, the test binaries
 # among them, runs under Wine in that prefix.
 set(CMAKE_CROSSCOMPILING_EMULATOR

@@ -7,9 +7,10 @@
 # fixture shows that strerror fails there). The oldest and the newest Linux
 # build of each, and of GCC with -m32, pass the whole-program tests, which
 # replay the generator seeded with the same second, and with seconds that
-# faketime sets: past 2038, each second draws its own table. A 32-bit
-# build reads the 64-bit __time64, and without main.cpp's defines the
-# check of it fails.
+# faketime sets: past 2038, each second draws its own table; with the
+# faketime that configure found gone, those cases are skipped, saying why.
+# A 32-bit build reads the 64-bit __time64, and without main.cpp's defines
+# the check of it fails.
 # packages: g++ g++-multilib clang libc++-dev libc++abi-dev g++-mingw-w64-i686-posix cmake make libgtest-dev googletest dpkg-dev strace faketime libxml2-utils
 # limit: 900
 # labels: build windows
@@ -43,7 +44,9 @@ dialects() {
 }
 
 flags=(-pedantic -Wall -Wextra -Werror)
-mingw=(i686-w64-mingw32-g++ -D__MINGW_MSVC_COMPAT_WARNINGS)
+# MinGW-w64's compiler named with its thread model, which the plain name
+# leaves to the machine's alternatives; the headers are the same for both.
+mingw=(i686-w64-mingw32-g++-posix -D__MINGW_MSVC_COMPAT_WARNINGS)
 builds=$CI_SCRATCH/builds
 mkdir "$builds"
 
@@ -118,6 +121,31 @@ for name in "${!compilers[@]}"; do
       fail "the whole-program tests did not run on $build"
   done
 done
+
+# A faketime that configure found and that is gone when the tests run: the
+# cases that set the clock are skipped, and CTest says why as it starts, as
+# the README says. A link that this step owns stands for it.
+tests=$CI_SCRATCH/tests-default
+mkdir "$CI_SCRATCH/faketime"
+ln -s "$(command -v faketime)" "$CI_SCRATCH/faketime/faketime"
+with_home "$tests.home" cmake -S . -B "$tests" \
+  -DFAKETIME_PROGRAM="$CI_SCRATCH/faketime/faketime"
+with_home "$tests.home" cmake --build "$tests" --target feladat36_tests -j 4
+run_program_tests "$tests" -R '^FakedClockTest\.' \
+  --output-junit "$CI_SCRATCH/faketime-there.xml"
+faked_clock_cases "$CI_SCRATCH/faketime-there.xml" run "the link to faketime"
+rm "$CI_SCRATCH/faketime/faketime"
+said=$(run_program_tests "$tests" -R '^FakedClockTest\.' \
+  --output-junit "$CI_SCRATCH/faketime-gone.xml" 2>&1) ||
+  fail "with faketime gone since configure, FakedClockTest fails: $said"
+echo "$said"
+faked_clock_cases "$CI_SCRATCH/faketime-gone.xml" notrun "faketime gone since configure"
+note='FakedClockTest will be skipped: faketime is missing'
+[[ $said == *"$note"* ]] || fail "with faketime gone, CTest does not say: $note"
+reasons=$(xmllint --xpath 'count(//testcase[starts-with(@name, "FakedClockTest.")][contains(system-out, "faketime is missing: apt-get install -y faketime")])' \
+  "$CI_SCRATCH/faketime-gone.xml")
+((reasons == 2)) ||
+  fail "with faketime gone, $reasons of the 2 FakedClockTest cases give the reason"
 
 # Without main.cpp's defines of its clock, a 32-bit build reads the 32-bit
 # time, and the tests say so.

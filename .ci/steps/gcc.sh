@@ -49,7 +49,7 @@ echo "$said"
 [[ $said == *"$reason"* && $said == *"OpensNoFile ."*"***Skipped"* ]] ||
   fail "a run without strace does not say: $reason"
 must_fail "the check that OpensNoFile ran, on a skipped run" \
-  "OpensNoFile did not run: OpensNoFile skipped: no strace" \
+  "OpensNoFile did not run: OpensNoFile skipped: strace is missing" \
   opens_no_file_ran "$no_strace/junit.xml"
 
 version=$(project_version)

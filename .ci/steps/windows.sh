@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows workflow: the .exe cross-built, as C++11, its tests under Wine
-# and the zip, in an empty home folder that must stay empty and beside a Wine
-# program of the user's that must live through it; the zip's entries and
-# times; and a build folder first configured without MinGW-w64 giving a
-# fresh folder's zip.
+# (a build folder first configured without MinGW-w64 giving a fresh
+# folder's zip among them) and the zip, in an empty home folder that must
+# stay empty and beside a Wine program of the user's that must live through
+# it; and the zip's entries and times.
 # packages: cmake make g++-mingw-w64-i686-posix googletest wine wine32:i386 icoutils libxml2-utils strip-nondeterminism dpkg-dev unzip python3-debian gcc-source
 # makes: zip
 # limit: 1800
@@ -12,23 +12,24 @@ set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 gcc_source
 
 # A Wine program of the user's, in the user's own prefix: a command prompt
 # reading from a pipe that this step holds. Its PID is known, and it shows
-# it is alive by the files it is told to write.
-user_prefix=$CI_SCRATCH/user-wine
+# it is alive by the files it is told to write. It runs as the tests' Wine
+# does, with a home of its own and no menu builder.
+settings=$(wine_environment "$CI_SCRATCH/user-wine")
+mapfile -t user_wine <<<"$settings"
 user_log=$CI_SCRATCH/user-wine.log
 mkfifo "$CI_SCRATCH/user-wine.in"
-WINEPREFIX=$user_prefix wine cmd <"$CI_SCRATCH/user-wine.in" >"$user_log" 2>&1 &
+env "${user_wine[@]}" wine cmd <"$CI_SCRATCH/user-wine.in" >"$user_log" 2>&1 &
 user_program=$!
 exec 3>"$CI_SCRATCH/user-wine.in"
 end_user_program() {
   exec 3>&-
   kill "$user_program" 2>/dev/null || true
   wait "$user_program" 2>/dev/null || true
-  WINEPREFIX=$user_prefix wineserver -k 2>/dev/null || true
+  env "${user_wine[@]}" wineserver -k 2>/dev/null || true
 }
 trap end_user_program EXIT
 user_answers() {
@@ -70,9 +71,11 @@ for _ in $(seq 60); do
   sleep 1
 done
 
-# A build folder first configured while MinGW-w64 was missing gives, once
-# it is there, the zip of a fresh folder.
-cmake -DSCRATCH="$CI_SCRATCH/stale-folder" -P tests/check_stale_folder.cmake
+# The workflow's tests ran the check of a build folder first configured
+# while MinGW-w64 was missing, which this step ran itself before.
+stale=$(ctest --test-dir build/windows-i686 -N -R '^StaleFolderGivesAFreshFoldersZip$')
+[[ $stale == *"Total Tests: 1"* ]] ||
+  fail "the Windows tests hold no check of a stale build folder: $stale"
 
 # The .exe was compiled as C++11, its target's dialect: the compile of
 # main.cpp in the build folder's top, where the program is built (the
