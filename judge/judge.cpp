@@ -90,7 +90,7 @@ constexpr double kRunSeconds = 5;
 // For the runs after one that had to be ended: it will be again, and what
 // it prints comes at once.
 constexpr double kRunAfterAHangSeconds = 1.5;
-constexpr double kWineRunAfterAHangSeconds = 3;
+constexpr double kWineRunAfterAHangSeconds = 2;
 constexpr long kOutputCap = 64 * 1024;
 constexpr double kBuildSeconds = 120;
 // How often a run is started at the real second chosen for it, should it
@@ -300,6 +300,7 @@ public:
 private:
   std::string scratch_;
   std::string wine_;
+  std::string wineserver_;
   pid_t server_ = -1;
   bool started_ = false;
   bool usable_ = false;
@@ -313,8 +314,8 @@ bool Wine::Start(std::string &why) {
   }
   started_ = true;
   wine_ = FindProgram("wine");
-  const std::string wineserver = FindProgram("wineserver");
-  if (wine_.empty() || wineserver.empty()) {
+  wineserver_ = FindProgram("wineserver");
+  if (wine_.empty() || wineserver_.empty()) {
     why = why_ = "Wine is missing";
     return false;
   }
@@ -349,7 +350,7 @@ bool Wine::Start(std::string &why) {
   // A server for this prefix alone that lives as long as the check, so
   // that a run ends as soon as its program does. Should another check be
   // using the prefix, this one ends at once and that one's server serves.
-  server_ = Spawn({wineserver, "--foreground", "--persistent"}, scratch_,
+  server_ = Spawn({wineserver_, "--foreground", "--persistent=30"}, scratch_,
                   scratch_ + "/wineserver.log");
   if (!fs::exists(prefix + "/system.reg")) {
     std::cerr << "feladat36-judge: making the Wine prefix " << prefix
@@ -369,18 +370,26 @@ bool Wine::Start(std::string &why) {
   return true;
 }
 
+// Only while the server is the one this check started does it end it,
+// and with it every Wine process of the prefix, such as Wine's own
+// services: wineserver -k under this check's WINEPREFIX reaches that
+// server alone.
 void Wine::Stop() {
   if (server_ <= 0) {
     return;
   }
   int status = 0;
   if (waitpid(server_, &status, WNOHANG) == 0) {
-    kill(server_, SIGTERM);
-    for (int i = 0; i < 300 && waitpid(server_, &status, WNOHANG) == 0; i++) {
+    RunOptions kill;
+    kill.program = wineserver_;
+    kill.args = {"-k"};
+    kill.deadlineSeconds = 10;
+    RunProgram(kill);
+    for (int i = 0; i < 500 && waitpid(server_, &status, WNOHANG) == 0; i++) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (waitpid(server_, &status, WNOHANG) == 0) {
-      kill(server_, SIGKILL);
+      ::kill(server_, SIGKILL);
       waitpid(server_, &status, 0);
     }
   }
@@ -943,7 +952,7 @@ Judged TableOf(const Run &run, const Reading &reading, Generator &generator) {
   }
   for (const std::time_t second : run.seconds) {
     if (generator.TableFor(second) == reading.table) {
-      return Pass("the table drawn at second " + std::to_string(second) +
+      return Pass("second " + std::to_string(second) +
                   (run.faked ? " (set by faketime)" : ""));
     }
   }
@@ -986,14 +995,16 @@ Judged WinnerOf(const Run &run, const Reading &reading) {
                     holders.end();
   const std::string sums = "the row sums are " + SumsText(reading.table);
   if (held) {
-    return Pass(sums + "; " + std::to_string(reading.winner) +
-                " has the highest");
+    return Pass(Seconds(run.seconds) + (run.faked ? " (set by faketime)" : "") +
+                ": " + std::to_string(reading.winner) + " (row sums " +
+                SumsText(reading.table) + ")");
   }
   std::string printed = reading.winnerLine;
   if (!printed.empty() && printed.back() == '\r') {
     printed.pop_back();
   }
-  return Fail(sums + " at " + Seconds(run.seconds) + ": expected " +
+  return Fail(sums + " at " + Seconds(run.seconds) +
+              (run.faked ? " (set by faketime)" : "") + ": expected " +
               Quote(WinnerLineText(holders.front())) + ", printed " +
               Quote(printed));
 }
@@ -1007,14 +1018,16 @@ Judged TieOf(const Run &run, const Reading &reading) {
   if (holders.size() < 2) {
     return NotJudged("");
   }
+  const std::string when =
+      Seconds(run.seconds) + (run.faked ? " (set by faketime)" : "");
   const std::string tie =
-      "at " + Seconds(run.seconds) + (run.faked ? " (set by faketime)" : "") +
-      " competitors " + Competitors(holders) + " share the highest row sum, " +
+      "at " + when + " competitors " + Competitors(holders) +
+      " share the highest row sum, " +
       std::to_string(
           RowSums(reading.table)[static_cast<std::size_t>(holders.front())]);
   if (reading.winner == holders.front()) {
-    return Pass(tie + "; the earliest, " + std::to_string(holders.front()) +
-                ", wins");
+    return Pass(when + ": " + std::to_string(holders.front()) + " of " +
+                Competitors(holders));
   }
   std::string printed = reading.winnerLine;
   if (!printed.empty() && printed.back() == '\r') {
@@ -1109,8 +1122,10 @@ Judged NothingElseOf(const Run &run, const Reading &reading) {
 
 // ---- The rules over every run --------------------------------------------
 
-// Fails when a run fails it, passes when one passes and none fails.
-Judged Over(const std::vector<Run> &runs, const std::vector<Judged> &each) {
+// Fails when a run fails it, passes when one passes and none fails: LEAD
+// and then what each run that passed showed.
+Judged Over(const std::vector<Run> &runs, const std::vector<Judged> &each,
+            const std::string &lead = "") {
   std::vector<std::string> passed;
   std::string notJudged;
   for (std::size_t i = 0; i < each.size(); i++) {
@@ -1132,7 +1147,7 @@ Judged Over(const std::vector<Run> &runs, const std::vector<Judged> &each) {
         once.push_back(evidence);
       }
     }
-    return Pass(Join(once, "; "));
+    return Pass(lead + Join(once, "; "));
   }
   return NotJudged(notJudged);
 }
@@ -1195,16 +1210,16 @@ void Checker::JudgeRuns(Target &target, const std::vector<Run> &runs,
     winnerLine.push_back(WinnerLineOf(runs[i], readings[i], target.wine));
     nothingElse.push_back(NothingElseOf(runs[i], readings[i]));
   }
-  target.rules[kTable] = Over(runs, table);
+  target.rules[kTable] = Over(runs, table, "the table drawn at ");
   target.rules[kListing] = Over(runs, listing);
-  target.rules[kWinner] = Over(runs, winner);
+  target.rules[kWinner] = Over(runs, winner, "the highest row sum at ");
   target.rules[kWinnerLine] = Over(runs, winnerLine);
   target.rules[kNothingElse] = Over(runs, nothingElse);
   if (target.rules[kWinner].verdict == Verdict::Fail) {
     target.rules[kTie] = NotJudged("the winner is not one with the highest "
                                    "row sum, so a tie cannot be told");
   } else {
-    target.rules[kTie] = Over(runs, tie);
+    target.rules[kTie] = Over(runs, tie, "the earliest of a tie at ");
     if (target.rules[kTie].verdict == Verdict::NotJudged) {
       target.rules[kTie] =
           NotJudged(target.rules[kWinner].verdict == Verdict::NotJudged
@@ -1281,20 +1296,19 @@ bool Checker::HelperReady(std::string &why) {
   return true;
 }
 
-// At SEED, MODEL's table has one highest row sum, or with TIE shares it,
-// and every wrong way to pick the winner from that table, or from the
-// table as filled, misses the right one: a run there tells them apart.
+// At SEED, MODEL's table ties at the top, for the tie rule; or, without
+// TIE, has one highest row sum that every wrong way to pick the winner
+// misses: from 1, by the column sums, by rows with the diagonal drawn in
+// them. A run there tells those apart from the right one, and the winner
+// rule fails them all, whatever the second of the ordinary run.
 bool Telling(const Learner &model, unsigned int seed, const DrawsOf &draws,
              bool tie) {
   const std::vector<int> holders = TopHolders(Printed(model, seed, draws));
-  if ((holders.size() > 1) != tie) {
-    return false;
+  if (tie || holders.size() > 1) {
+    return tie && holders.size() > 1;
   }
   const Table filled = Filled(model.fill, seed, draws);
   std::vector<Pick> wrong = {Pick::FromOne, Pick::ColumnSums};
-  if (tie) {
-    wrong.push_back(Pick::Latest);
-  }
   if (model.fill == Fill::DiagonalDrawn) {
     wrong.push_back(Pick::WithDiagonal);
   }
