@@ -589,7 +589,8 @@ Reading Read(const std::string &out) {
   return reading;
 }
 
-// The competitors that share the highest row sum, earliest first.
+// The competitors that share the highest row sum, earliest first, for the
+// evidence.
 std::vector<int> TopHolders(const Table &table) {
   const std::vector<int> sums = RowSums(table);
   const int highest = *std::max_element(sums.begin(), sums.end());
@@ -990,10 +991,13 @@ Judged WinnerOf(const Run &run, const Reading &reading) {
   if (!reading.winnerRead) {
     return NotJudged("no winner can be read after the table");
   }
-  const std::vector<int> holders = TopHolders(reading.table);
-  const bool held = std::find(holders.begin(), holders.end(), reading.winner) !=
-                    holders.end();
-  const std::string sums = "the row sums are " + SumsText(reading.table);
+  // Any competitor with the highest row sum: which of a tie is the tie
+  // rule's to judge.
+  const std::vector<int> sums = RowSums(reading.table);
+  const int right = Winner(reading.table);
+  const bool held = reading.winner >= 0 && reading.winner < kCompetitors &&
+                    sums[static_cast<std::size_t>(reading.winner)] ==
+                        sums[static_cast<std::size_t>(right)];
   if (held) {
     return Pass(Seconds(run.seconds) + (run.faked ? " (set by faketime)" : "") +
                 ": " + std::to_string(reading.winner) + " (row sums " +
@@ -1003,9 +1007,9 @@ Judged WinnerOf(const Run &run, const Reading &reading) {
   if (!printed.empty() && printed.back() == '\r') {
     printed.pop_back();
   }
-  return Fail(sums + " at " + Seconds(run.seconds) +
-              (run.faked ? " (set by faketime)" : "") + ": expected " +
-              Quote(WinnerLineText(holders.front())) + ", printed " +
+  return Fail("the row sums are " + SumsText(reading.table) + " at " +
+              Seconds(run.seconds) + (run.faked ? " (set by faketime)" : "") +
+              ": expected " + Quote(WinnerLineText(right)) + ", printed " +
               Quote(printed));
 }
 
@@ -1014,26 +1018,26 @@ Judged TieOf(const Run &run, const Reading &reading) {
   if (!reading.tableRead || !reading.winnerRead) {
     return NotJudged("");
   }
-  const std::vector<int> holders = TopHolders(reading.table);
-  if (holders.size() < 2) {
+  if (!TiesAtTheTop(reading.table)) {
     return NotJudged("");
   }
+  const int right = Winner(reading.table);
+  const std::vector<int> holders = TopHolders(reading.table);
   const std::string when =
       Seconds(run.seconds) + (run.faked ? " (set by faketime)" : "");
   const std::string tie =
       "at " + when + " competitors " + Competitors(holders) +
       " share the highest row sum, " +
-      std::to_string(
-          RowSums(reading.table)[static_cast<std::size_t>(holders.front())]);
-  if (reading.winner == holders.front()) {
-    return Pass(when + ": " + std::to_string(holders.front()) + " of " +
+      std::to_string(RowSums(reading.table)[static_cast<std::size_t>(right)]);
+  if (reading.winner == right) {
+    return Pass(when + ": " + std::to_string(right) + " of " +
                 Competitors(holders));
   }
   std::string printed = reading.winnerLine;
   if (!printed.empty() && printed.back() == '\r') {
     printed.pop_back();
   }
-  return Fail(tie + ": expected " + Quote(WinnerLineText(holders.front())) +
+  return Fail(tie + ": expected " + Quote(WinnerLineText(right)) +
               ", printed " + Quote(printed));
 }
 
@@ -1303,9 +1307,9 @@ bool Checker::HelperReady(std::string &why) {
 // rule fails them all, whatever the second of the ordinary run.
 bool Telling(const Learner &model, unsigned int seed, const DrawsOf &draws,
              bool tie) {
-  const std::vector<int> holders = TopHolders(Printed(model, seed, draws));
-  if (tie || holders.size() > 1) {
-    return tie && holders.size() > 1;
+  const Table shown = Printed(model, seed, draws);
+  if (tie || TiesAtTheTop(shown)) {
+    return tie && TiesAtTheTop(shown);
   }
   const Table filled = Filled(model.fill, seed, draws);
   std::vector<Pick> wrong = {Pick::FromOne, Pick::ColumnSums};
@@ -1313,7 +1317,7 @@ bool Telling(const Learner &model, unsigned int seed, const DrawsOf &draws,
     wrong.push_back(Pick::WithDiagonal);
   }
   for (const Pick pick : wrong) {
-    if (PickedWinner(pick, filled) == holders.front()) {
+    if (PickedWinner(pick, filled) == Winner(shown)) {
       return false;
     }
   }
