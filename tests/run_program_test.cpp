@@ -102,6 +102,9 @@ TEST_P(OutputCapTest, EndsAProgramThatWritesPastIt) {
   options.program = "/bin/sh";
   options.args = {"-c", GetParam().script};
   options.outputCap = 1000;
+  // Ample for a shell to write 1000 bytes; a runner that lets it go on is
+  // told by the result, not by how long it took.
+  options.deadlineSeconds = 5;
   const RunResult run = RunProgram(options);
   EXPECT_EQ(run.capped, GetParam().capped) << Describe(run);
   EXPECT_EQ(run.finished, !GetParam().capped) << Describe(run);
