@@ -19,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,24 @@ constexpr double kBuildSeconds = 120;
 constexpr int kAttempts = 3;
 // The seconds ahead whose draws the generator of a .exe is asked for.
 constexpr long kWineSecondsAhead = 300;
+
+// ---- Stopping ------------------------------------------------------------
+
+// Set by a signal that asks the check to stop, such as Ctrl-C's: the run
+// or builds going on are ended, their programs with them, and the check
+// cleans up after itself before it goes.
+volatile std::sig_atomic_t g_stop = 0;
+
+void AskToStop(int signal) { g_stop = signal; }
+
+// Thrown to leave the check at once.
+struct Stopped {};
+
+void StopIfAsked() {
+  if (g_stop != 0) {
+    throw Stopped{};
+  }
+}
 
 // ---- Small helpers -------------------------------------------------------
 
@@ -195,10 +214,11 @@ double Now() {
 // could still show the second before.
 void WaitUntilEarlyIn(std::time_t second) {
   const double until = static_cast<double>(second) + 0.005;
-  while (Now() < until) {
+  while (Now() < until && g_stop == 0) {
     std::this_thread::sleep_for(
         std::chrono::duration<double>(std::min(until - Now(), 0.05)));
   }
+  StopIfAsked();
 }
 
 std::string Seconds(const std::vector<std::time_t> &seconds) {
@@ -359,7 +379,9 @@ bool Wine::Start(std::string &why) {
     boot.program = wine_;
     boot.args = {"wineboot"};
     boot.deadlineSeconds = 300;
+    boot.stop = &g_stop;
     const RunResult booted = RunProgram(boot);
+    StopIfAsked();
     if (!booted.finished || booted.exitCode != 0) {
       why = why_ = "Wine could not make its prefix: the wineboot run " +
                    Describe(booted);
@@ -415,7 +437,9 @@ public:
                     std::to_string(first),
                     std::to_string(count)};
     options.deadlineSeconds = 60;
+    options.stop = &g_stop;
     const RunResult run = RunProgram(options);
+    StopIfAsked();
     if (!run.finished || run.exitCode != 0) {
       why = "the generator's helper " + Describe(run);
       return false;
@@ -731,6 +755,14 @@ void Checker::BuildAll(std::vector<Target> &targets, bool windows) {
       running.push_back({&target, pid, std::chrono::steady_clock::now()});
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (g_stop != 0) {
+      for (const Building &building : running) {
+        kill(-building.pid, SIGKILL);
+        int status = 0;
+        waitpid(building.pid, &status, 0);
+      }
+      StopIfAsked();
+    }
     for (auto it = running.begin(); it != running.end();) {
       int status = 0;
       const bool late = std::chrono::steady_clock::now() - it->started >
@@ -814,7 +846,9 @@ Run Checker::Execute(const Target &target, const std::string &what, bool trace,
   options.program = words.front();
   options.args.assign(words.begin() + 1, words.end());
   const std::time_t before = std::time(nullptr);
+  options.stop = &g_stop;
   run.result = RunProgram(options);
+  StopIfAsked();
   const std::time_t after = std::time(nullptr);
   run.deadline = deadline;
   for (std::time_t second = before; second <= after; second++) {
@@ -1290,7 +1324,9 @@ bool Checker::HelperReady(std::string &why) {
   build.program = tools_.mingw;
   build.args = {"-O2", "-static", FELADAT36_JUDGE_DRAWS_SOURCE, "-o", exe};
   build.deadlineSeconds = kBuildSeconds;
+  build.stop = &g_stop;
   const RunResult built = RunProgram(build);
+  StopIfAsked();
   if (!built.finished || built.exitCode != 0) {
     why = helperWhy_ = "the generator's helper did not build: " +
                        FirstError(built.err + built.out);
@@ -1766,8 +1802,15 @@ int main(int argc, char **argv) {
     return 2;
   }
   const std::string scratch = pattern;
+  // No SA_RESTART: a wait in progress returns, and the run sees the stop.
+  struct sigaction stop = {};
+  stop.sa_handler = AskToStop;
+  sigemptyset(&stop.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaction(signal, &stop, nullptr);
+  }
   int status = 0;
-  {
+  try {
     Checker checker(scratch, tools);
     for (std::size_t i = 0; i < targets.size(); i++) {
       Target &target = targets[i];
@@ -1798,6 +1841,15 @@ int main(int argc, char **argv) {
         status = 1;
       }
     }
+  } catch (const Stopped &) {
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    const int signal = g_stop;
+    std::cerr << "feladat36-judge: stopped by " << SignalName(signal)
+              << std::endl;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return 128 + signal;
   }
   if (targets.size() > 1) {
     PrintSummary(targets);

@@ -123,6 +123,18 @@ INSTANTIATE_TEST_SUITE_P(
                             false}),
     CaseName());
 
+// A stop asked for before the program could print ends it unprinted.
+TEST(RunProgramTest, EndsTheProgramWhenAskedToStop) {
+  const volatile std::sig_atomic_t stop = 1;
+  RunOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "sleep 1; echo late"};
+  options.stop = &stop;
+  const RunResult run = RunProgram(options);
+  EXPECT_FALSE(run.finished) << Describe(run);
+  EXPECT_EQ(run.out, "");
+}
+
 TEST(RunProgramTest, StartsInTheWorkingDirectoryGiven) {
   RunOptions options;
   options.program = "/bin/sh";
