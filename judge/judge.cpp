@@ -1428,7 +1428,8 @@ void Checker::Judge(Target &target) {
                                            : ": " + Quote(runs[0].result.err));
     runs[0] = Execute(target, "ordinary run", false, -1, kRunSeconds);
   }
-  const Run &first = runs[0];
+  // A copy: the runs that follow are added to RUNS.
+  const Run first = runs[0];
   const Reading reading = Read(first.result.out);
 
   // Which table the program draws, so that the seconds to run it at can
