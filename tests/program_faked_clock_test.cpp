@@ -13,43 +13,6 @@
 
 namespace {
 
-// The row sums' highest value is shared: only then does the tie rule
-// decide the winner.
-bool TiesAtTheTop(const std::vector<std::vector<int>> &table) {
-  std::vector<int> sums;
-  for (const std::vector<int> &row : table) {
-    int sum = 0;
-    for (const int cell : row) {
-      sum += cell;
-    }
-    sums.push_back(sum);
-  }
-  int highest = sums[0];
-  int holders = 0;
-  for (const int sum : sums) {
-    if (sum > highest) {
-      highest = sum;
-      holders = 0;
-    }
-    if (sum == highest) {
-      holders++;
-    }
-  }
-  return holders > 1;
-}
-
-// SECOND as faketime's -f takes a fixed time: in local time, which
-// libfaketime reads back in the same time zone, and the clock stands still
-// there. Empty for a second that local time names twice, as a change from
-// summer time does, or never.
-std::string FixedTime(std::time_t second) {
-  std::tm local = *std::localtime(&second);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  local.tm_isdst = -1;
-  return std::mktime(&local) == second ? std::string(text) : std::string();
-}
-
 // The program run by faketime with its clock at SECOND, and the report it
 // printed. A report that is the table of the real second, not of SECOND,
 // means that libfaketime did not reach the program's clock: the case is
@@ -100,11 +63,11 @@ FakedRun RunAt(std::time_t second) {
 
 TEST(FakedClockTest, ATieAtTheTopGoesToTheEarliest) {
   // The first second from now on whose table ties at the top.
-  std::time_t second = std::time(nullptr);
-  while (!TiesAtTheTop(DrawnTable(static_cast<unsigned int>(second))) ||
-         FixedTime(second).empty()) {
-    second++;
-  }
+  const std::time_t second = FirstTieSecond(
+      std::time(nullptr),
+      [](std::time_t s) { return DrawnTable(static_cast<unsigned int>(s)); },
+      [](std::time_t s) { return !FixedTime(s).empty(); });
+  ASSERT_NE(second, -1) << "no second ahead ties at the top";
   const FakedRun faked = RunAt(second);
   if (!faked.reached) {
     GTEST_SKIP() << faked.skipped << ": the tie rule is not checked";

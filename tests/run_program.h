@@ -29,6 +29,13 @@ struct RunOptions {
   bool sigpipeIgnored = false;
   // Past it the program, and whatever it started, is ended.
   double deadlineSeconds = 20;
+  // Above 0: the program, and whatever it started, is ended as soon as it
+  // has written more than this many bytes to stdout (Stdout::Captured) or
+  // to stderr, and the result holds this many of each (POSIX only).
+  long outputCap = 0;
+  // Where the program starts, which a relative path to the program is
+  // then taken from too; empty: where the caller is (POSIX only).
+  std::string workingDirectory;
 };
 
 struct RunResult {
@@ -39,6 +46,7 @@ struct RunResult {
   int exitCode = -1;      // when finished by exiting
   int signal = 0;         // when finished by a signal (POSIX only)
   double seconds = 0;     // from the start to the exit or the deadline
+  bool capped = false;    // ended for writing past RunOptions::outputCap
   std::string out;        // bytes as written, line ends untranslated
   std::string err;
 };
@@ -60,6 +68,9 @@ inline std::string Describe(const RunResult &run) {
   const std::string after = " after " + std::to_string(run.seconds) + " s";
   if (!run.waitFailed.empty()) {
     return "could not be waited for: " + run.waitFailed + "," + after;
+  }
+  if (run.capped) {
+    return "ended for writing past its cap," + after;
   }
   if (!run.finished) {
     return "still running at the deadline," + after;

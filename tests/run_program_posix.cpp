@@ -9,6 +9,7 @@
 // which a program could exit with too.
 #include "run_program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +170,10 @@ struct ChildStreams {
   } else if (dup2(streams.out, STDOUT_FILENO) < 0) {
     Fail(streams.status, "dup2 stdout");
   }
+  if (!options.workingDirectory.empty() &&
+      chdir(options.workingDirectory.c_str()) != 0) {
+    Fail(streams.status, options.workingDirectory.c_str());
+  }
   if (options.out == Stdout::Limited) {
     // Writes past the limit then fail with EFBIG instead of killing.
     const rlim_t limit = static_cast<rlim_t>(options.outLimit);
@@ -194,6 +200,12 @@ Read ReadSome(int fd, std::string &text) {
     return Read::Empty;
   }
   return Read::Ended;
+}
+
+// How much the program has written to a file so far.
+long Size(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 ? static_cast<long>(status.st_size) : 0;
 }
 
 void NonBlocking(int fd) {
@@ -299,11 +311,16 @@ RunResult RunProgram(const RunOptions &options) {
       result.waitFailed = Reason("waitpid");
       break;
     }
-    if (std::chrono::steady_clock::now() - started > deadline) {
+    const bool capped =
+        options.outputCap > 0 &&
+        (Size(out.Fd()) > options.outputCap ||
+         static_cast<long>(result.err.size()) > options.outputCap);
+    if (capped || std::chrono::steady_clock::now() - started > deadline) {
       // The child is not reaped yet, so its group is still its own.
       kill(-child, SIGKILL);
       while (waitpid(child, &wait, 0) < 0 && errno == EINTR) {
       }
+      result.capped = capped;
       break;
     }
   }
@@ -326,5 +343,10 @@ RunResult RunProgram(const RunOptions &options) {
     }
   }
   result.out = out.ReadAll();
+  if (options.outputCap > 0) {
+    const std::size_t cap = static_cast<std::size_t>(options.outputCap);
+    result.out.resize(std::min(result.out.size(), cap));
+    result.err.resize(std::min(result.err.size(), cap));
+  }
   return result;
 }

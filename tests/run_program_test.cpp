@@ -84,6 +84,56 @@ const StatusCase kStatuses[] = {
 INSTANTIATE_TEST_SUITE_P(Endings, RunnerStatusTest,
                          testing::ValuesIn(kStatuses), CaseName());
 
+#ifndef _WIN32
+// A program that prints without end is ended at the cap, on either stream,
+// and one within it runs as it would without.
+struct CapCase {
+  const char *name;
+  const char *script;
+  bool capped;
+};
+
+void PrintTo(const CapCase &c, std::ostream *os) { *os << c.name; }
+
+class OutputCapTest : public testing::TestWithParam<CapCase> {};
+
+TEST_P(OutputCapTest, EndsAProgramThatWritesPastIt) {
+  RunOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", GetParam().script};
+  options.outputCap = 1000;
+  const RunResult run = RunProgram(options);
+  EXPECT_EQ(run.capped, GetParam().capped) << Describe(run);
+  EXPECT_EQ(run.finished, !GetParam().capped) << Describe(run);
+  if (GetParam().capped) {
+    EXPECT_EQ(run.out.size() + run.err.size(), 1000u) << Describe(run);
+  } else {
+    EXPECT_EQ(run.out, std::string(999, 'x') + "\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, OutputCapTest,
+    testing::Values(CapCase{"Stdout", "while :; do echo x; done", true},
+                    CapCase{"Stderr", "while :; do echo x >&2; done", true},
+                    CapCase{"WithinIt", "printf '%0999d\\n' 0 | tr 0 x",
+                            false}),
+    CaseName());
+
+TEST(RunProgramTest, StartsInTheWorkingDirectoryGiven) {
+  RunOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "pwd -P"};
+  options.workingDirectory = "/";
+  const RunResult run = RunProgram(options);
+  ASSERT_TRUE(run.finished) << Describe(run);
+  EXPECT_EQ(run.out, "/\n");
+  options.workingDirectory = "no-such-folder";
+  EXPECT_NE(RunProgram(options).notStarted.find("no-such-folder"),
+            std::string::npos);
+}
+#endif
+
 TEST(RunProgramTest, SaysWhyAProgramCannotBeStarted) {
   RunOptions options;
   options.program = "no-such-folder/feladat36";
