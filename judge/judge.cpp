@@ -975,6 +975,11 @@ Judged WinnerOf(const Run &run, const Reading &reading) {
   if (run.result.out.empty()) {
     return NotJudged("it printed nothing");
   }
+  // What follows the table of an endless output is no winner line, but
+  // more of what it repeats.
+  if (run.result.capped) {
+    return NotJudged("it printed without end");
+  }
   if (!reading.tableRead) {
     return NotJudged("no table can be read from what it printed");
   }
@@ -1000,7 +1005,7 @@ Judged WinnerOf(const Run &run, const Reading &reading) {
 
 // Judged only where the table printed ties at the top.
 Judged TieOf(const Run &run, const Reading &reading) {
-  if (!reading.tableRead || !reading.winnerRead) {
+  if (run.result.capped || !reading.tableRead || !reading.winnerRead) {
     return NotJudged("");
   }
   const std::vector<int> holders = TopHolders(reading.table);
