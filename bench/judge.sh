@@ -19,7 +19,7 @@ fail() {
   exit 1
 }
 
-cmake --preset default >/dev/null && cmake --build --preset judge >/dev/null ||
+{ cmake --preset default >/dev/null && cmake --build --preset judge >/dev/null; } ||
   fail "cannot build the check"
 judge=$PWD/build/default/judge/feladat36-judge
 

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The teacher's check, feladat36-judge, built and run by the README's line
-# as written, in a copy of the tree: it passes main.cpp. On the learners'
-# programs of tests/learners, right ones in several styles and wrong ones
-# with one mistake each, it gives on Linux every verdict and mistake that
-# tests/learners/expected.csv holds; the comparison fails on a verdict
-# planted wrong. The tie to the latest fails on the tie rule built -m32,
-# where the clock cannot be set, and under Wine, where a right program
-# whose clock is msvcrt's 32-bit time passes, built by the check or given
-# as a .exe, and one that waits for a key and one with a listing mistake
-# get their Linux verdicts but for the flush, which Wine does not show. A
-# folder with one that does not build, waits for a key, loops forever and
-# crashes gets a verdict for each under Wine, and the check ends. No such
-# path, and an empty folder, are usage errors.
+# as written, in a copy of the tree: it passes main.cpp, under Wine too by
+# CONTRIBUTING.md's line. On the learners' programs of tests/learners,
+# right ones in several styles and wrong ones with one mistake each, it
+# gives on Linux every verdict and mistake that tests/learners/expected.csv
+# holds; the comparison fails on a verdict planted wrong. The tie to the
+# latest fails on the tie rule built -m32, where the clock cannot be set,
+# and under Wine, where a right program whose clock is msvcrt's 32-bit
+# time passes, built by the check or given as a .exe, and one that waits
+# for a key and one with a listing mistake get their Linux verdicts but
+# for the flush, which Wine does not show. A folder with one that does not
+# build, waits for a key, loops forever and crashes gets a verdict for
+# each under Wine, and the check ends. No such path, and an empty folder,
+# are usage errors.
 # packages: readme g++-multilib g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 python3
 # limit: 2400
 set -euo pipefail
@@ -28,6 +29,13 @@ echo "+ $line"
 (cd "$tree" && bash -c "$line") || fail "the README's check of main.cpp fails"
 judge=$tree/build/default/judge/feladat36-judge
 [[ -x $judge ]] || fail "the README's line made no $judge"
+# CONTRIBUTING.md's line for the same under Wine, once the packages of its
+# Windows lines are in.
+windows_check=$(contributing_line 'feladat36-judge --windows main.cpp' \
+  "Checking a learner's program")
+echo "+ $windows_check"
+(cd "$tree" && bash -c "$windows_check") ||
+  fail "CONTRIBUTING.md's check of main.cpp under Wine fails"
 
 # Fails unless the check, run with ARGS, ends with status STATUS.
 judged_status() {
