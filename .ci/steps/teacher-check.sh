@@ -171,7 +171,8 @@ cp "$learners/right-plain.cpp" "$exe/main.cpp"
 (cd "$exe" && bash -c "i686-w64-mingw32-${windows_line/g++/g++-posix}")
 mv "$exe/${windows_line##* }" "$exe/right-plain.exe"
 rm "$exe/main.cpp"
-i686-w64-mingw32-objdump -p "$exe/right-plain.exe" | grep -qE '\s[0-9]+\s+time$' ||
+imports=$(i686-w64-mingw32-objdump -p "$exe/right-plain.exe")
+grep -qE '\s[0-9]+\s+time$' <<<"$imports" ||
   fail "right-plain.exe does not import msvcrt's 32-bit time"
 wine_learners=(right-plain.cpp tie-to-latest.cpp pause-at-end.cpp spaces-for-tabs.cpp)
 judged_status 1 --windows --csv "$CI_SCRATCH/windows.csv" \
