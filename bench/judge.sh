@@ -2,15 +2,18 @@
 # Wall times of the teacher's check, feladat36-judge, over repeated runs:
 # on one program already built for Linux, on a class of 30 sources (the
 # learners' programs of tests/learners that end, taken in turn), and on one
-# .exe under Wine. A benchmark, not a test: it fails only when the check
-# cannot be run, never on a time. hyperfine times the runs where it is
-# installed (Debian's hyperfine); else each is timed alone, and the mean
-# given. Builds the check by the default preset first; everything it makes
-# besides lands in a scratch folder that it removes.
-#   bench/judge.sh [RUNS]   RUNS of each, 5 by default (the class: 2)
+# .exe under Wine. A benchmark, not a test: it fails when the check cannot
+# be run or fails main.cpp's builds, never on a time. hyperfine times the
+# runs where it is installed (Debian's hyperfine); else each is timed
+# alone, and the mean given. Builds the check by the default preset first,
+# whose build folder keeps the check's Wine prefix; everything else it
+# makes lands in a scratch folder that it removes.
+#   bench/judge.sh [RUNS]   RUNS of each, 10 by default (the class: a
+#                           third as many); a run before them checks the
+#                           verdict and warms the caches
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-5}
+runs=${1:-10}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -27,8 +30,9 @@ judge=$PWD/build/default/judge/feladat36-judge
 g++ -std=c++11 -O2 main.cpp -o "$scratch/feladat36"
 i686-w64-mingw32-g++-posix -std=c++11 -O2 -static main.cpp \
   -o "$scratch/feladat36.exe" || fail "cannot build the .exe"
-# A class: the corpus' programs, but for those that hang or print without
-# end, which cost the check's time limit each and say nothing of its speed.
+# A class: the corpus' programs, but for those that loop forever or print
+# without end, which cost the check's time limit each and say little of
+# its speed; those that wait for a key cost it too, as in a real class.
 mkdir "$scratch/class"
 learners=()
 for source in tests/learners/*.cpp; do
@@ -43,22 +47,27 @@ for ((i = 0; i < 30; i++)); do
   cp "$source" "$scratch/class/$(printf '%02d' "$i")-$name"
 done
 
-# Wine keeps its prefix and server here, not in the caller's home.
-export WINEPREFIX=$scratch/wine-prefix WINEDEBUG=-all
-wine wineboot -i >/dev/null 2>&1 || fail "wine cannot make its prefix"
-
+# Each case: its name, its runs, whether the check must pass it (a class
+# with wrong programs in it fails), and the command.
 cases=(
-  "a built program on Linux|$runs|$judge $scratch/feladat36"
-  "a class of 30 sources|$(((runs + 1) / 2))|$judge $scratch/class"
-  "one .exe under Wine|$runs|$judge $scratch/feladat36.exe"
+  "a built program on Linux|$runs|pass|$judge $scratch/feladat36"
+  "a class of 30 sources|$(((runs + 2) / 3))|any|$judge $scratch/class"
+  "one .exe under Wine|$runs|pass|$judge $scratch/feladat36.exe"
 )
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name count command <<<"$entry"
+  IFS='|' read -r name count verdict command <<<"$entry"
   echo "== $name: $command"
+  # A time of a check that did not judge is worth nothing.
+  status=0
+  $command >"$scratch/out" 2>&1 || status=$?
+  if [[ $status != 0 && ($status != 1 || $verdict == pass) ]]; then
+    cat "$scratch/out" >&2
+    fail "$name: the check ended with status $status"
+  fi
+  ignore=()
+  [[ $verdict == pass ]] || ignore=(--ignore-failure)
   if command -v hyperfine >/dev/null; then
-    # The check's status is its verdict: a class with wrong programs in
-    # it exits 1, which is no failure of the benchmark.
-    hyperfine --style basic --ignore-failure --warmup 1 --runs "$count" \
+    hyperfine --style basic "${ignore[@]}" --runs "$count" \
       --command-name "$name" "$command"
   else
     total=0
@@ -70,4 +79,3 @@ for entry in "${cases[@]}"; do
     echo "  mean of $count runs: $((total / count / 1000000)) ms"
   fi
 done
-wineserver -k 2>/dev/null || true
