@@ -19,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,6 @@
 #include <iostream>
 #include <map>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -90,7 +90,7 @@ constexpr double kRunSeconds = 5;
 // For the runs after one that had to be ended: it will be again, and what
 // it prints comes at once.
 constexpr double kRunAfterAHangSeconds = 1.5;
-constexpr double kWineRunAfterAHangSeconds = 3;
+constexpr double kWineRunAfterAHangSeconds = 2;
 constexpr long kOutputCap = 64 * 1024;
 constexpr double kBuildSeconds = 120;
 // How often a run is started at the real second chosen for it, should it
@@ -98,6 +98,24 @@ constexpr double kBuildSeconds = 120;
 constexpr int kAttempts = 3;
 // The seconds ahead whose draws the generator of a .exe is asked for.
 constexpr long kWineSecondsAhead = 300;
+
+// ---- Stopping ------------------------------------------------------------
+
+// Set by a signal that asks the check to stop, such as Ctrl-C's: the run
+// or builds going on are ended, their programs with them, and the check
+// cleans up after itself before it goes.
+volatile std::sig_atomic_t g_stop = 0;
+
+void AskToStop(int signal) { g_stop = signal; }
+
+// Thrown to leave the check at once.
+struct Stopped {};
+
+void StopIfAsked() {
+  if (g_stop != 0) {
+    throw Stopped{};
+  }
+}
 
 // ---- Small helpers -------------------------------------------------------
 
@@ -195,10 +213,11 @@ double Now() {
 // could still show the second before.
 void WaitUntilEarlyIn(std::time_t second) {
   const double until = static_cast<double>(second) + 0.005;
-  while (Now() < until) {
+  while (Now() < until && g_stop == 0) {
     std::this_thread::sleep_for(
         std::chrono::duration<double>(std::min(until - Now(), 0.05)));
   }
+  StopIfAsked();
 }
 
 std::string Seconds(const std::vector<std::time_t> &seconds) {
@@ -300,6 +319,7 @@ public:
 private:
   std::string scratch_;
   std::string wine_;
+  std::string wineserver_;
   pid_t server_ = -1;
   bool started_ = false;
   bool usable_ = false;
@@ -313,8 +333,8 @@ bool Wine::Start(std::string &why) {
   }
   started_ = true;
   wine_ = FindProgram("wine");
-  const std::string wineserver = FindProgram("wineserver");
-  if (wine_.empty() || wineserver.empty()) {
+  wineserver_ = FindProgram("wineserver");
+  if (wine_.empty() || wineserver_.empty()) {
     why = why_ = "Wine is missing";
     return false;
   }
@@ -349,7 +369,7 @@ bool Wine::Start(std::string &why) {
   // A server for this prefix alone that lives as long as the check, so
   // that a run ends as soon as its program does. Should another check be
   // using the prefix, this one ends at once and that one's server serves.
-  server_ = Spawn({wineserver, "--foreground", "--persistent"}, scratch_,
+  server_ = Spawn({wineserver_, "--foreground", "--persistent=30"}, scratch_,
                   scratch_ + "/wineserver.log");
   if (!fs::exists(prefix + "/system.reg")) {
     std::cerr << "feladat36-judge: making the Wine prefix " << prefix
@@ -358,7 +378,9 @@ bool Wine::Start(std::string &why) {
     boot.program = wine_;
     boot.args = {"wineboot"};
     boot.deadlineSeconds = 300;
+    boot.stop = &g_stop;
     const RunResult booted = RunProgram(boot);
+    StopIfAsked();
     if (!booted.finished || booted.exitCode != 0) {
       why = why_ = "Wine could not make its prefix: the wineboot run " +
                    Describe(booted);
@@ -369,18 +391,26 @@ bool Wine::Start(std::string &why) {
   return true;
 }
 
+// Only while the server is the one this check started does it end it,
+// and with it every Wine process of the prefix, such as Wine's own
+// services: wineserver -k under this check's WINEPREFIX reaches that
+// server alone.
 void Wine::Stop() {
   if (server_ <= 0) {
     return;
   }
   int status = 0;
   if (waitpid(server_, &status, WNOHANG) == 0) {
-    kill(server_, SIGTERM);
-    for (int i = 0; i < 300 && waitpid(server_, &status, WNOHANG) == 0; i++) {
+    RunOptions kill;
+    kill.program = wineserver_;
+    kill.args = {"-k"};
+    kill.deadlineSeconds = 10;
+    RunProgram(kill);
+    for (int i = 0; i < 500 && waitpid(server_, &status, WNOHANG) == 0; i++) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (waitpid(server_, &status, WNOHANG) == 0) {
-      kill(server_, SIGKILL);
+      ::kill(server_, SIGKILL);
       waitpid(server_, &status, 0);
     }
   }
@@ -406,7 +436,9 @@ public:
                     std::to_string(first),
                     std::to_string(count)};
     options.deadlineSeconds = 60;
+    options.stop = &g_stop;
     const RunResult run = RunProgram(options);
+    StopIfAsked();
     if (!run.finished || run.exitCode != 0) {
       why = "the generator's helper " + Describe(run);
       return false;
@@ -580,7 +612,8 @@ Reading Read(const std::string &out) {
   return reading;
 }
 
-// The competitors that share the highest row sum, earliest first.
+// The competitors that share the highest row sum, earliest first, for the
+// evidence.
 std::vector<int> TopHolders(const Table &table) {
   const std::vector<int> sums = RowSums(table);
   const int highest = *std::max_element(sums.begin(), sums.end());
@@ -721,6 +754,14 @@ void Checker::BuildAll(std::vector<Target> &targets, bool windows) {
       running.push_back({&target, pid, std::chrono::steady_clock::now()});
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (g_stop != 0) {
+      for (const Building &building : running) {
+        kill(-building.pid, SIGKILL);
+        int status = 0;
+        waitpid(building.pid, &status, 0);
+      }
+      StopIfAsked();
+    }
     for (auto it = running.begin(); it != running.end();) {
       int status = 0;
       const bool late = std::chrono::steady_clock::now() - it->started >
@@ -804,7 +845,9 @@ Run Checker::Execute(const Target &target, const std::string &what, bool trace,
   options.program = words.front();
   options.args.assign(words.begin() + 1, words.end());
   const std::time_t before = std::time(nullptr);
+  options.stop = &g_stop;
   run.result = RunProgram(options);
+  StopIfAsked();
   const std::time_t after = std::time(nullptr);
   run.deadline = deadline;
   for (std::time_t second = before; second <= after; second++) {
@@ -943,7 +986,7 @@ Judged TableOf(const Run &run, const Reading &reading, Generator &generator) {
   }
   for (const std::time_t second : run.seconds) {
     if (generator.TableFor(second) == reading.table) {
-      return Pass("the table drawn at second " + std::to_string(second) +
+      return Pass("second " + std::to_string(second) +
                   (run.faked ? " (set by faketime)" : ""));
     }
   }
@@ -986,20 +1029,25 @@ Judged WinnerOf(const Run &run, const Reading &reading) {
   if (!reading.winnerRead) {
     return NotJudged("no winner can be read after the table");
   }
-  const std::vector<int> holders = TopHolders(reading.table);
-  const bool held = std::find(holders.begin(), holders.end(), reading.winner) !=
-                    holders.end();
-  const std::string sums = "the row sums are " + SumsText(reading.table);
+  // Any competitor with the highest row sum: which of a tie is the tie
+  // rule's to judge.
+  const std::vector<int> sums = RowSums(reading.table);
+  const int right = Winner(reading.table);
+  const bool held = reading.winner >= 0 && reading.winner < kCompetitors &&
+                    sums[static_cast<std::size_t>(reading.winner)] ==
+                        sums[static_cast<std::size_t>(right)];
   if (held) {
-    return Pass(sums + "; " + std::to_string(reading.winner) +
-                " has the highest");
+    return Pass(Seconds(run.seconds) + (run.faked ? " (set by faketime)" : "") +
+                ": " + std::to_string(reading.winner) + " (row sums " +
+                SumsText(reading.table) + ")");
   }
   std::string printed = reading.winnerLine;
   if (!printed.empty() && printed.back() == '\r') {
     printed.pop_back();
   }
-  return Fail(sums + " at " + Seconds(run.seconds) + ": expected " +
-              Quote(WinnerLineText(holders.front())) + ", printed " +
+  return Fail("the row sums are " + SumsText(reading.table) + " at " +
+              Seconds(run.seconds) + (run.faked ? " (set by faketime)" : "") +
+              ": expected " + Quote(WinnerLineText(right)) + ", printed " +
               Quote(printed));
 }
 
@@ -1008,24 +1056,26 @@ Judged TieOf(const Run &run, const Reading &reading) {
   if (run.result.capped || !reading.tableRead || !reading.winnerRead) {
     return NotJudged("");
   }
-  const std::vector<int> holders = TopHolders(reading.table);
-  if (holders.size() < 2) {
+  if (!TiesAtTheTop(reading.table)) {
     return NotJudged("");
   }
+  const int right = Winner(reading.table);
+  const std::vector<int> holders = TopHolders(reading.table);
+  const std::string when =
+      Seconds(run.seconds) + (run.faked ? " (set by faketime)" : "");
   const std::string tie =
-      "at " + Seconds(run.seconds) + (run.faked ? " (set by faketime)" : "") +
-      " competitors " + Competitors(holders) + " share the highest row sum, " +
-      std::to_string(
-          RowSums(reading.table)[static_cast<std::size_t>(holders.front())]);
-  if (reading.winner == holders.front()) {
-    return Pass(tie + "; the earliest, " + std::to_string(holders.front()) +
-                ", wins");
+      "at " + when + " competitors " + Competitors(holders) +
+      " share the highest row sum, " +
+      std::to_string(RowSums(reading.table)[static_cast<std::size_t>(right)]);
+  if (reading.winner == right) {
+    return Pass(when + ": " + std::to_string(right) + " of " +
+                Competitors(holders));
   }
   std::string printed = reading.winnerLine;
   if (!printed.empty() && printed.back() == '\r') {
     printed.pop_back();
   }
-  return Fail(tie + ": expected " + Quote(WinnerLineText(holders.front())) +
+  return Fail(tie + ": expected " + Quote(WinnerLineText(right)) +
               ", printed " + Quote(printed));
 }
 
@@ -1114,8 +1164,10 @@ Judged NothingElseOf(const Run &run, const Reading &reading) {
 
 // ---- The rules over every run --------------------------------------------
 
-// Fails when a run fails it, passes when one passes and none fails.
-Judged Over(const std::vector<Run> &runs, const std::vector<Judged> &each) {
+// Fails when a run fails it, passes when one passes and none fails: LEAD
+// and then what each run that passed showed.
+Judged Over(const std::vector<Run> &runs, const std::vector<Judged> &each,
+            const std::string &lead = "") {
   std::vector<std::string> passed;
   std::string notJudged;
   for (std::size_t i = 0; i < each.size(); i++) {
@@ -1137,7 +1189,7 @@ Judged Over(const std::vector<Run> &runs, const std::vector<Judged> &each) {
         once.push_back(evidence);
       }
     }
-    return Pass(Join(once, "; "));
+    return Pass(lead + Join(once, "; "));
   }
   return NotJudged(notJudged);
 }
@@ -1200,16 +1252,16 @@ void Checker::JudgeRuns(Target &target, const std::vector<Run> &runs,
     winnerLine.push_back(WinnerLineOf(runs[i], readings[i], target.wine));
     nothingElse.push_back(NothingElseOf(runs[i], readings[i]));
   }
-  target.rules[kTable] = Over(runs, table);
+  target.rules[kTable] = Over(runs, table, "the table drawn at ");
   target.rules[kListing] = Over(runs, listing);
-  target.rules[kWinner] = Over(runs, winner);
+  target.rules[kWinner] = Over(runs, winner, "the highest row sum at ");
   target.rules[kWinnerLine] = Over(runs, winnerLine);
   target.rules[kNothingElse] = Over(runs, nothingElse);
   if (target.rules[kWinner].verdict == Verdict::Fail) {
     target.rules[kTie] = NotJudged("the winner is not one with the highest "
                                    "row sum, so a tie cannot be told");
   } else {
-    target.rules[kTie] = Over(runs, tie);
+    target.rules[kTie] = Over(runs, tie, "the earliest of a tie at ");
     if (target.rules[kTie].verdict == Verdict::NotJudged) {
       target.rules[kTie] =
           NotJudged(target.rules[kWinner].verdict == Verdict::NotJudged
@@ -1276,7 +1328,9 @@ bool Checker::HelperReady(std::string &why) {
   build.program = tools_.mingw;
   build.args = {"-O2", "-static", FELADAT36_JUDGE_DRAWS_SOURCE, "-o", exe};
   build.deadlineSeconds = kBuildSeconds;
+  build.stop = &g_stop;
   const RunResult built = RunProgram(build);
+  StopIfAsked();
   if (!built.finished || built.exitCode != 0) {
     why = helperWhy_ = "the generator's helper did not build: " +
                        FirstError(built.err + built.out);
@@ -1286,25 +1340,24 @@ bool Checker::HelperReady(std::string &why) {
   return true;
 }
 
-// At SEED, MODEL's table has one highest row sum, or with TIE shares it,
-// and every wrong way to pick the winner from that table, or from the
-// table as filled, misses the right one: a run there tells them apart.
+// At SEED, MODEL's table ties at the top, for the tie rule; or, without
+// TIE, has one highest row sum that every wrong way to pick the winner
+// misses: from 1, by the column sums, by rows with the diagonal drawn in
+// them. A run there tells those apart from the right one, and the winner
+// rule fails them all, whatever the second of the ordinary run.
 bool Telling(const Learner &model, unsigned int seed, const DrawsOf &draws,
              bool tie) {
-  const std::vector<int> holders = TopHolders(Printed(model, seed, draws));
-  if ((holders.size() > 1) != tie) {
-    return false;
+  const Table shown = Printed(model, seed, draws);
+  if (tie || TiesAtTheTop(shown)) {
+    return tie && TiesAtTheTop(shown);
   }
   const Table filled = Filled(model.fill, seed, draws);
   std::vector<Pick> wrong = {Pick::FromOne, Pick::ColumnSums};
-  if (tie) {
-    wrong.push_back(Pick::Latest);
-  }
   if (model.fill == Fill::DiagonalDrawn) {
     wrong.push_back(Pick::WithDiagonal);
   }
   for (const Pick pick : wrong) {
-    if (PickedWinner(pick, filled) == holders.front()) {
+    if (PickedWinner(pick, filled) == Winner(shown)) {
       return false;
     }
   }
@@ -1379,7 +1432,8 @@ void Checker::Judge(Target &target) {
                                            : ": " + Quote(runs[0].result.err));
     runs[0] = Execute(target, "ordinary run", false, -1, kRunSeconds);
   }
-  const Run &first = runs[0];
+  // A copy: the runs that follow are added to RUNS.
+  const Run first = runs[0];
   const Reading reading = Read(first.result.out);
 
   // Which table the program draws, so that the seconds to run it at can
@@ -1753,8 +1807,15 @@ int main(int argc, char **argv) {
     return 2;
   }
   const std::string scratch = pattern;
+  // No SA_RESTART: a wait in progress returns, and the run sees the stop.
+  struct sigaction stop = {};
+  stop.sa_handler = AskToStop;
+  sigemptyset(&stop.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaction(signal, &stop, nullptr);
+  }
   int status = 0;
-  {
+  try {
     Checker checker(scratch, tools);
     for (std::size_t i = 0; i < targets.size(); i++) {
       Target &target = targets[i];
@@ -1785,6 +1846,15 @@ int main(int argc, char **argv) {
         status = 1;
       }
     }
+  } catch (const Stopped &) {
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    const int signal = g_stop;
+    std::cerr << "feladat36-judge: stopped by " << SignalName(signal)
+              << std::endl;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return 128 + signal;
   }
   if (targets.size() > 1) {
     PrintSummary(targets);

@@ -1,6 +1,18 @@
 // The mistakes that learners make in their version of the program, each
 // written as the report that a program with that one mistake prints, so
 // that a printed report can be traced to the mistake that made it.
+//
+// The rules that the check fails each for, the others passing:
+//   table: never seeded, or seeded after the draws; seeded once per row;
+//     the diagonal drawn too (and winner, where the diagonal is summed
+//     too); % 2; % 3 + 1; columns drawn first
+//   table and winner: a transposed listing, whose winner is that of the
+//     table drawn, not of the one it lists
+//   listing: the diagonal printed as 0; spaces for tabs
+//   winner: the winner counted from 1; column sums
+//   tie: the tie to the latest
+// Where the winner rule fails, the tie rule is not judged; nor is it for a
+// table that is the same at every second and does not tie.
 #pragma once
 
 #include "report_rules.h"

@@ -132,6 +132,26 @@ TEST(ReportTextTest, IsTheProgramsLayout) {
   EXPECT_EQ(text.substr(text.rfind("A")), "A gyoztes: 4\n");
 }
 
+const char *KindName(LayoutFault::Kind kind) {
+  switch (kind) {
+  case LayoutFault::Kind::None:
+    return "None";
+  case LayoutFault::Kind::Unterminated:
+    return "Unterminated";
+  case LayoutFault::Kind::LineCount:
+    return "LineCount";
+  case LayoutFault::Kind::BadCell:
+    return "BadCell";
+  case LayoutFault::Kind::NoTab:
+    return "NoTab";
+  case LayoutFault::Kind::ExtraText:
+    return "ExtraText";
+  case LayoutFault::Kind::BadWinnerLine:
+    return "BadWinnerLine";
+  }
+  return "?";
+}
+
 struct LayoutCase {
   const char *name;
   std::string text;
@@ -148,7 +168,8 @@ TEST_P(LayoutTest, FindsTheFirstFault) {
   layout.lineEnd = GetParam().lineEnd;
   Report report;
   const LayoutFault fault = CheckReport(GetParam().text, layout, report);
-  EXPECT_EQ(fault.kind, GetParam().fault) << fault.text;
+  EXPECT_STREQ(KindName(fault.kind), KindName(GetParam().fault))
+      << testing::PrintToString(fault.text);
   if (!fault) {
     EXPECT_EQ(report.table, kTable);
     EXPECT_EQ(report.winner, 4);
@@ -206,7 +227,7 @@ TEST(LayoutTest, SaysWhereAndWhat) {
   layout.lineEnd = "\n";
   const std::string line = "1\t1\t\t2\t2\t2 2\t";
   const LayoutFault fault = CheckTableLine(line, 2, layout, cells);
-  EXPECT_EQ(fault.kind, LayoutFault::Kind::NoTab);
+  EXPECT_STREQ(KindName(fault.kind), "NoTab");
   EXPECT_EQ(fault.row, 2);
   EXPECT_EQ(fault.column, 5);
   EXPECT_EQ(fault.text, line);

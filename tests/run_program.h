@@ -2,6 +2,7 @@
 // process and collects what it did.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct RunOptions {
   // has written more than this many bytes to stdout (Stdout::Captured) or
   // to stderr, and the result holds this many of each (POSIX only).
   long outputCap = 0;
+  // Once it points to a value other than 0, the run is ended as at the
+  // deadline: a signal handler of the caller's may stop it so (POSIX only).
+  const volatile std::sig_atomic_t *stop = nullptr;
   // Where the program starts, which a relative path to the program is
   // then taken from too; empty: where the caller is (POSIX only).
   std::string workingDirectory;

@@ -315,7 +315,9 @@ RunResult RunProgram(const RunOptions &options) {
         options.outputCap > 0 &&
         (Size(out.Fd()) > options.outputCap ||
          static_cast<long>(result.err.size()) > options.outputCap);
-    if (capped || std::chrono::steady_clock::now() - started > deadline) {
+    const bool stopped = options.stop != nullptr && *options.stop != 0;
+    if (capped || stopped ||
+        std::chrono::steady_clock::now() - started > deadline) {
       // The child is not reaped yet, so its group is still its own.
       kill(-child, SIGKILL);
       while (waitpid(child, &wait, 0) < 0 && errno == EINTR) {

@@ -102,6 +102,9 @@ TEST_P(OutputCapTest, EndsAProgramThatWritesPastIt) {
   options.program = "/bin/sh";
   options.args = {"-c", GetParam().script};
   options.outputCap = 1000;
+  // Ample for a shell to write 1000 bytes; a runner that lets it go on is
+  // told by the result, not by how long it took.
+  options.deadlineSeconds = 5;
   const RunResult run = RunProgram(options);
   EXPECT_EQ(run.capped, GetParam().capped) << Describe(run);
   EXPECT_EQ(run.finished, !GetParam().capped) << Describe(run);
@@ -119,6 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CapCase{"WithinIt", "printf '%0999d\\n' 0 | tr 0 x",
                             false}),
     CaseName());
+
+// A stop asked for before the program could print ends it unprinted.
+TEST(RunProgramTest, EndsTheProgramWhenAskedToStop) {
+  const volatile std::sig_atomic_t stop = 1;
+  RunOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "sleep 1; echo late"};
+  options.stop = &stop;
+  const RunResult run = RunProgram(options);
+  EXPECT_FALSE(run.finished) << Describe(run);
+  EXPECT_EQ(run.out, "");
+}
 
 TEST(RunProgramTest, StartsInTheWorkingDirectoryGiven) {
   RunOptions options;

@@ -208,9 +208,10 @@ RunResult RunProgram(const RunOptions &options) {
   if (options.sigpipeIgnored) {
     throw std::logic_error("Windows has no SIGPIPE");
   }
-  if (options.outputCap > 0 || !options.workingDirectory.empty()) {
-    throw std::logic_error("a cap on the output and a working directory are "
-                           "for the POSIX runner only");
+  if (options.outputCap > 0 || !options.workingDirectory.empty() ||
+      options.stop != nullptr) {
+    throw std::logic_error("a cap on the output, a working directory and a "
+                           "stop are for the POSIX runner only");
   }
   Handle out = ScratchFile();
   Handle err = ScratchFile();
