@@ -1349,8 +1349,10 @@ bool Checker::HelperReady(std::string &why) {
 // At SEED, MODEL's table ties at the top, for the tie rule; or, without
 // TIE, has one highest row sum that every wrong way to pick the winner
 // misses: from 1, by the column sums, by rows with the diagonal drawn in
-// them. A run there tells those apart from the right one, and the winner
-// rule fails them all, whatever the second of the ordinary run.
+// them, each a winner of its own. A run there tells those apart from the
+// right one and from each other, and the winner rule fails them all,
+// whatever the second of the ordinary run: where the column sums' winner
+// is the one after the right one, from 1 explains it too.
 bool Telling(const Learner &model, unsigned int seed, const DrawsOf &draws,
              bool tie) {
   const Table shown = Printed(model, seed, draws);
@@ -1362,10 +1364,13 @@ bool Telling(const Learner &model, unsigned int seed, const DrawsOf &draws,
   if (model.fill == Fill::DiagonalDrawn) {
     wrong.push_back(Pick::WithDiagonal);
   }
+  std::vector<int> picked = {Winner(shown)};
   for (const Pick pick : wrong) {
-    if (PickedWinner(pick, filled) == Winner(shown)) {
+    const int winner = PickedWinner(pick, filled);
+    if (std::find(picked.begin(), picked.end(), winner) != picked.end()) {
       return false;
     }
+    picked.push_back(winner);
   }
   return true;
 }
