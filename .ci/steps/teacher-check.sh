@@ -14,7 +14,7 @@
 # each under Wine, and the check ends. No such path, and an empty folder,
 # are usage errors.
 # packages: readme g++-multilib g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 python3
-# limit: 2400
+# limit: 900
 set -euo pipefail
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
