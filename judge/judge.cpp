@@ -654,6 +654,7 @@ struct Tools {
   std::string mingw;    // MinGW-w64's, for --windows and the helper
   std::string strace;   // optional: for the flushed rule and stdin
   std::string faketime; // optional: sets a Linux program's clock
+  std::string env;      // starts the program with libfaketime preloaded
 };
 
 class Checker {
@@ -812,8 +813,8 @@ std::string ElfKind(const std::string &path) {
 // is, which the runs at faked seconds then find out.
 bool Checker::CanFake(const Target &target) const {
   static const std::string host = ElfKind("/proc/self/exe");
-  return !target.wine && !tools_.faketime.empty() && !host.empty() &&
-         ElfKind(target.program) == host;
+  return !target.wine && !tools_.faketime.empty() && !tools_.env.empty() &&
+         !host.empty() && ElfKind(target.program) == host;
 }
 
 Run Checker::Execute(const Target &target, const std::string &what, bool trace,
@@ -832,8 +833,13 @@ Run Checker::Execute(const Target &target, const std::string &what, bool trace,
   if (target.wine) {
     words.insert(words.begin(), wine_.Program());
   } else if (fakedSecond >= 0) {
+    // libfaketime preloaded as faketime -f preloads it, but without
+    // faketime's own process: ended with the program at a deadline, that
+    // one leaves its semaphore and shared memory in /dev/shm, and a later
+    // faketime that gets the same process ID fails on them, status 1.
     words.insert(words.begin(),
-                 {tools_.faketime, "-f", FixedTime(fakedSecond)});
+                 {tools_.env, "LD_PRELOAD=/usr/$LIB/faketime/libfaketime.so.1",
+                  "FAKETIME=" + FixedTime(fakedSecond)});
     run.faked = true;
   }
   const std::string log = target.folder + "/strace.log";
@@ -1343,8 +1349,10 @@ bool Checker::HelperReady(std::string &why) {
 // At SEED, MODEL's table ties at the top, for the tie rule; or, without
 // TIE, has one highest row sum that every wrong way to pick the winner
 // misses: from 1, by the column sums, by rows with the diagonal drawn in
-// them. A run there tells those apart from the right one, and the winner
-// rule fails them all, whatever the second of the ordinary run.
+// them, each a winner of its own. A run there tells those apart from the
+// right one and from each other, and the winner rule fails them all,
+// whatever the second of the ordinary run: where the column sums' winner
+// is the one after the right one, from 1 explains it too.
 bool Telling(const Learner &model, unsigned int seed, const DrawsOf &draws,
              bool tie) {
   const Table shown = Printed(model, seed, draws);
@@ -1356,10 +1364,13 @@ bool Telling(const Learner &model, unsigned int seed, const DrawsOf &draws,
   if (model.fill == Fill::DiagonalDrawn) {
     wrong.push_back(Pick::WithDiagonal);
   }
+  std::vector<int> picked = {Winner(shown)};
   for (const Pick pick : wrong) {
-    if (PickedWinner(pick, filled) == Winner(shown)) {
+    const int winner = PickedWinner(pick, filled);
+    if (std::find(picked.begin(), picked.end(), winner) != picked.end()) {
       return false;
     }
+    picked.push_back(winner);
   }
   return true;
 }
@@ -1781,6 +1792,7 @@ int main(int argc, char **argv) {
   tools.mingw = FindProgram("i686-w64-mingw32-g++-posix");
   tools.strace = FindProgram("strace");
   tools.faketime = FindProgram("faketime");
+  tools.env = FindProgram("env");
   bool needsWine = false;
   bool needsGxx = false;
   for (Target &target : targets) {
