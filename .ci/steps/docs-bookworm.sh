@@ -4,9 +4,11 @@
 # main.cpp alone by the README's block, before anything else is installed.
 # Then an ordinary user with sudo unpacks the source tarball and runs the
 # README's blocks as written, each whole, from its install line to the
-# Debian package's removal: the tests that set the program's clock must
-# have run, not been skipped, so the install line must bring faketime, and
-# the removal must take the program, which a fixture README whose removal
+# Debian package's removal, the teacher's check of main.cpp among them,
+# whose judge leaves nothing in the source folder outside build: the
+# tests that set the program's clock must have run, not been skipped, so
+# the install line must bring faketime, and the removal must take the
+# program, which a fixture README whose removal
 # removes nothing shows failing. The program that main.cpp alone gave
 # passes the whole-program tests, by CONTRIBUTING.md's block for a given
 # program, which then runs as written, in its place after the README; each
@@ -74,6 +76,7 @@ removal_lines "$CI_SCRATCH/README-kept.md" | block_script removal-kept >"$home/r
     faked_clock_run
     echo "ctest --test-dir build/default -N -L '^program\$' | sed -n 's/^Total Tests: //p' >~/program-tests"
   } | block_script build-tests
+  doc_block README.md "Check a learner's program" 1 | block_script teacher
   {
     echo "$learner_tests"
     echo "$as_many_tests"
