@@ -12,7 +12,7 @@
 # for the flush, which Wine does not show. A folder with one that does not
 # build, waits for a key, loops forever and crashes gets a verdict for
 # each under Wine, and the check ends. No such path, and an empty folder,
-# are usage errors.
+# are usage errors. The check's benchmark runs, once each.
 # packages: readme g++-multilib g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 python3
 # limit: 900
 set -euo pipefail
@@ -195,3 +195,7 @@ echo "== usage errors"
 mkdir "$CI_SCRATCH/empty"
 judged_status 2 "$CI_SCRATCH/no-such-path.cpp"
 judged_status 2 "$CI_SCRATCH/empty"
+
+# The benchmark of the check runs, once each: its times are not judged.
+echo "+ bench/judge.sh 1"
+(cd "$tree" && bench/judge.sh 1) || fail "bench/judge.sh does not run"
