@@ -817,6 +817,27 @@ bool Checker::CanFake(const Target &target) const {
          !host.empty() && ElfKind(target.program) == host;
 }
 
+// Preloaded, libfaketime keeps its clock in a semaphore and a shared
+// memory object named by the process ID, which it removes as the process
+// exits; a process killed at a deadline or by a crash leaves them in
+// /dev/shm, where libfaketime's README says they are. A later faketime
+// whose process gets that ID then stops at once, status 1. So those of the
+// program PID are removed, if they were made since BEGAN, by that run: a
+// leftover of another's, which the program ran on past, is left alone.
+void RemoveFakedClockLeftovers(long pid, const timespec &began) {
+  for (const char *name : {"faketime_shm_", "sem.faketime_sem_"}) {
+    const std::string path =
+        "/dev/shm/" + std::string(name) + std::to_string(pid);
+    struct stat made;
+    if (stat(path.c_str(), &made) == 0 &&
+        (made.st_ctim.tv_sec > began.tv_sec ||
+         (made.st_ctim.tv_sec == began.tv_sec &&
+          made.st_ctim.tv_nsec >= began.tv_nsec))) {
+      unlink(path.c_str());
+    }
+  }
+}
+
 Run Checker::Execute(const Target &target, const std::string &what, bool trace,
                      std::time_t fakedSecond, double deadline) {
   Run run;
@@ -834,9 +855,8 @@ Run Checker::Execute(const Target &target, const std::string &what, bool trace,
     words.insert(words.begin(), wine_.Program());
   } else if (fakedSecond >= 0) {
     // libfaketime preloaded as faketime -f preloads it, but without
-    // faketime's own process: ended with the program at a deadline, that
-    // one leaves its semaphore and shared memory in /dev/shm, and a later
-    // faketime that gets the same process ID fails on them, status 1.
+    // faketime's own process, which would report a crash as status 1 and
+    // stop at once over another's leftovers (above).
     words.insert(words.begin(),
                  {tools_.env, "LD_PRELOAD=/usr/$LIB/faketime/libfaketime.so.1",
                   "FAKETIME=" + FixedTime(fakedSecond)});
@@ -851,8 +871,16 @@ Run Checker::Execute(const Target &target, const std::string &what, bool trace,
   options.program = words.front();
   options.args.assign(words.begin() + 1, words.end());
   const std::time_t before = std::time(nullptr);
+  // The coarse clock, which stamps files, so that one made later is never
+  // stamped before it.
+  timespec began = {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &began);
   options.stop = &g_stop;
   run.result = RunProgram(options);
+  if (run.faked && run.result.pid > 0 &&
+      !(run.result.finished && run.result.signal == 0)) {
+    RemoveFakedClockLeftovers(run.result.pid, began);
+  }
   StopIfAsked();
   const std::time_t after = std::time(nullptr);
   run.deadline = deadline;

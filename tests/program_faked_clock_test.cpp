@@ -27,6 +27,18 @@ struct FakedRun {
   Report report;
 };
 
+// faketime keeps its clock in a semaphore and shared memory named by its
+// process ID. A process killed while it held them leaves them behind, and
+// a faketime that later gets that ID stops at once, before the program
+// starts; another start gets another ID.
+constexpr int kFaketimeStarts = 5;
+
+bool RefusedOverLeftovers(const RunResult &run) {
+  return run.finished && run.exitCode == 1 && run.out.empty() &&
+         (run.err.rfind("faketime: sem_open: File exists", 0) == 0 ||
+          run.err.rfind("faketime: shm_open: File exists", 0) == 0);
+}
+
 FakedRun RunAt(std::time_t second) {
   FakedRun faked;
   // Empty where configure found that it cannot be used, and said why; gone
@@ -46,8 +58,14 @@ FakedRun RunAt(std::time_t second) {
   RunOptions options;
   options.program = faketime;
   options.args = {"-f", fixed, ProgramUnderTest()};
-  const std::time_t before = std::time(nullptr);
-  faked.run = RunProgram(options);
+  std::time_t before = 0;
+  for (int start = 0; start < kFaketimeStarts; start++) {
+    before = std::time(nullptr);
+    faked.run = RunProgram(options);
+    if (!RefusedOverLeftovers(faked.run)) {
+      break;
+    }
+  }
   const std::time_t after = std::time(nullptr);
   if (!ParseReport(faked.run.out, faked.report)) {
     faked.reached = true; // the checks that follow say what is wrong

@@ -49,6 +49,7 @@ struct RunResult {
                           // the deadline
   int exitCode = -1;      // when finished by exiting
   int signal = 0;         // when finished by a signal (POSIX only)
+  long pid = 0;           // the process started, once it was (POSIX only)
   double seconds = 0;     // from the start to the exit or the deadline
   bool capped = false;    // ended for writing past RunOptions::outputCap
   std::string out;        // bytes as written, line ends untranslated

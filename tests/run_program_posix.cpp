@@ -275,6 +275,7 @@ RunResult RunProgram(const RunOptions &options) {
     result.notStarted = Reason("fork");
     return result;
   }
+  result.pid = child;
   // Also here, so that the group exists before any kill below.
   setpgid(child, child);
   // Only the child holds these now: their ends show when it is done.

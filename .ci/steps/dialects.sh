@@ -7,7 +7,8 @@
 # fixture shows that strerror fails there). The oldest and the newest Linux
 # build of each, and of GCC with -m32, pass the whole-program tests, which
 # replay the generator seeded with the same second, and with seconds that
-# faketime sets: past 2038, each second draws its own table; with the
+# faketime sets: past 2038, each second draws its own table; a faketime
+# that stops at once over another's leftovers is started again; with the
 # faketime that configure found gone, those cases are skipped, saying why.
 # A 32-bit build reads the 64-bit __time64, and without main.cpp's defines
 # the check of it fails.
@@ -122,18 +123,33 @@ for name in "${!compilers[@]}"; do
   done
 done
 
-# A faketime that configure found and that is gone when the tests run: the
-# cases that set the clock are skipped, and CTest says why as it starts, as
-# the README says. A link that this step owns stands for it.
+# A faketime that stops at once, as it does where a process killed before
+# left its semaphore and shared memory under the ID it gets, and that is
+# gone when the tests run again. The cases that set the clock start it
+# again and run; then they are skipped, and CTest says why as it starts,
+# as the README says. A script that this step owns stands for it, which
+# refuses every other start, one case at a time.
 tests=$CI_SCRATCH/tests-default
 mkdir "$CI_SCRATCH/faketime"
-ln -s "$(command -v faketime)" "$CI_SCRATCH/faketime/faketime"
+cat >"$CI_SCRATCH/faketime/faketime" <<EOF
+#!/bin/sh
+if [ -e "$CI_SCRATCH/faketime/refused" ]; then
+  rm "$CI_SCRATCH/faketime/refused"
+  exec "$(command -v faketime)" "\$@"
+fi
+: >"$CI_SCRATCH/faketime/refused"
+echo 'faketime: sem_open: File exists' >&2
+exit 1
+EOF
+chmod +x "$CI_SCRATCH/faketime/faketime"
 with_home "$tests.home" cmake -S . -B "$tests" \
   -DFAKETIME_PROGRAM="$CI_SCRATCH/faketime/faketime"
 with_home "$tests.home" cmake --build "$tests" --target feladat36_tests -j 4
-run_program_tests "$tests" -R '^FakedClockTest\.' \
-  --output-junit "$CI_SCRATCH/faketime-there.xml"
-faked_clock_cases "$CI_SCRATCH/faketime-there.xml" run "the link to faketime"
+run_program_tests "$tests" -R '^FakedClockTest\.' -j 1 \
+  --output-junit "$CI_SCRATCH/faketime-there.xml" ||
+  fail "FakedClockTest fails with a faketime that stops at once on every other start"
+faked_clock_cases "$CI_SCRATCH/faketime-there.xml" run \
+  "a faketime that stops at once on every other start"
 rm "$CI_SCRATCH/faketime/faketime"
 said=$(run_program_tests "$tests" -R '^FakedClockTest\.' \
   --output-junit "$CI_SCRATCH/faketime-gone.xml" 2>&1) ||

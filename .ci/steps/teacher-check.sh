@@ -4,7 +4,8 @@
 # CONTRIBUTING.md's line. On the learners' programs of tests/learners,
 # right ones in several styles and wrong ones with one mistake each, it
 # gives on Linux every verdict and mistake that tests/learners/expected.csv
-# holds; the comparison fails on a verdict planted wrong. The tie to the
+# holds, and it leaves no file of libfaketime's behind in /dev/shm; the
+# comparison fails on a verdict planted wrong. The tie to the
 # latest fails on the tie rule built -m32, where the clock cannot be set,
 # and under Wine, where a right program whose clock is msvcrt's 32-bit
 # time passes, built by the check or given as a .exe, and one that waits
@@ -126,7 +127,21 @@ named=$(tail -n +2 "$expected" | cut -d, -f1 | LC_ALL=C sort)
     "$(diff <(echo "$programs") <(echo "$named") || true)"
 
 echo "== Linux: every learner's program"
+touch "$CI_SCRATCH/linux.began"
 judged_status 1 --csv "$CI_SCRATCH/linux.csv" "$learners"
+# With its clock set by libfaketime, a program that the check ends at a
+# deadline, as it does one that waits for a key, leaves libfaketime's
+# semaphore and shared memory in /dev/shm, named by its process ID, and a
+# faketime that later gets that ID stops at once. None made since the run
+# began may be left whose process has gone: one that ends in the ordinary
+# way takes its own with it first.
+left=()
+while IFS= read -r -d '' path; do
+  [[ -d /proc/${path##*_} || ! -e $path ]] || left+=("$path")
+done < <(find /dev/shm -maxdepth 1 \( -name 'faketime_shm_*' -o \
+  -name 'sem.faketime_sem_*' \) -cnewer "$CI_SCRATCH/linux.began" -print0)
+((${#left[@]} == 0)) ||
+  fail "the check left libfaketime's leftovers in /dev/shm: ${left[*]}"
 compare "$CI_SCRATCH/linux.csv" "$expected" ||
   fail "the check's verdicts on Linux are not those of tests/learners/expected.csv"
 
